@@ -5,6 +5,7 @@
 function(keel_embed_files target)
   cmake_parse_arguments(ARG "" "NAMESPACE" "FILES" ${ARGN})
   set(out_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_embedded")
+  file(MAKE_DIRECTORY "${out_dir}")
   set(header "${out_dir}/${target}_embedded.h")
   set(source "${out_dir}/${target}_embedded.cpp")
   set(args "")

@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -131,34 +133,231 @@ using CspPolicy = std::variant<std::string, std::map<std::string, std::vector<st
 // directives (true), none (false), or all but the named ones.
 using CspModification = std::variant<bool, std::vector<std::string>>;
 
+// How pages reach the bridge: by themselves (direct), or through an
+// isolation frame served from a directory of the application.
+struct DirectPattern {
+    bool operator==(const DirectPattern&) const = default;
+};
+struct IsolationPattern {
+    std::string dir;
+    bool operator==(const IsolationPattern&) const = default;
+};
+using PatternSetting = std::variant<DirectPattern, IsolationPattern>;
+
 struct SecurityConfig {
     std::optional<CspPolicy> csp;
     std::optional<CspPolicy> dev_csp;
     bool freeze_prototype = false;
     CspModification dangerous_disable_asset_csp_modification = false;
     bool asset_protocol_enabled = false;
-    std::vector<std::string> asset_protocol_scope;
-    std::vector<std::pair<std::string, std::string>> headers;  // extra response headers
+    std::vector<std::string> asset_protocol_scope;  // allowed paths
+    PatternSetting pattern = DirectPattern{};
+    // Capability identifiers or inline capabilities; the access tables are
+    // generated from the access-control data, not from this list.
+    std::vector<Json> capabilities;
+    std::vector<std::pair<std::string, std::string>> headers;  // extra response headers; empty = none
 };
 
-// The configuration record. The groups not listed here (build and packaging
-// settings) are carried by the application's own record type.
+struct TrayIconConfig {
+    std::optional<std::string> id;
+    std::string icon_path;
+    bool icon_as_template = false;
+    bool menu_on_left_click = true;
+    std::optional<std::string> title;
+    std::optional<std::string> tooltip;
+};
+
+// Where the front end comes from: a web address, a directory, or files.
+struct FrontendUrl {
+    std::string url;
+    bool operator==(const FrontendUrl&) const = default;
+};
+struct FrontendDir {
+    std::string path;
+    bool operator==(const FrontendDir&) const = default;
+};
+struct FrontendFiles {
+    std::vector<std::string> paths;
+    bool operator==(const FrontendFiles&) const = default;
+};
+using FrontendLocation = std::variant<FrontendUrl, FrontendDir, FrontendFiles>;
+
+// Build settings: carried in the record; the running application reads none.
+struct BuildConfig {
+    std::optional<std::string> dev_url;  // an absolute http(s) address
+    std::optional<FrontendLocation> frontend_dist;
+    std::optional<std::string> runner;
+    std::optional<std::string> before_dev_command;
+    std::optional<std::string> before_build_command;
+    std::optional<std::string> before_packaging_command;
+    std::optional<std::vector<std::string>> features;
+    bool remove_unused_commands = false;
+    std::vector<std::string> additional_watch_folders;
+};
+
+// Packaging formats: every format, one format, or a list of formats.
+struct AllTargets {
+    bool operator==(const AllTargets&) const = default;
+};
+using PackageTargets = std::variant<AllTargets, std::string, std::vector<std::string>>;
+
+// Whether packaging also produces updater artifacts: a switch, or a named
+// compatibility mode.
+using UpdaterArtifacts = std::variant<bool, std::string>;
+
+// Extra files to ship: a list of paths, or source path to target path.
+using PackageResources = std::variant<std::vector<std::string>, std::map<std::string, std::string>>;
+
+struct FileAssociation {
+    std::vector<std::string> extensions;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    std::optional<std::string> mime_type;
+    std::string role = "Editor";
+};
+
+struct PointU32 {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    bool operator==(const PointU32&) const = default;
+};
+struct SizeU32 {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const SizeU32&) const = default;
+};
+
+// Disk-image layout: the window and where its two icons sit.
+struct DiskImageConfig {
+    std::optional<std::string> background;
+    std::optional<PointU32> window_position;
+    SizeU32 window_size{660, 400};
+    PointU32 app_position{180, 170};
+    PointU32 application_folder_position{480, 170};
+};
+
+struct MacosPackaging {
+    std::optional<std::vector<std::string>> frameworks;
+    std::map<std::string, std::string> files;  // target path in the bundle to source path
+    std::string minimum_system_version = "10.13";
+    std::optional<std::string> exception_domain;
+    std::optional<std::string> signing_identity;
+    bool hardened_runtime = true;
+    std::optional<std::string> provider_short_name;
+    std::optional<std::string> entitlements;
+    DiskImageConfig dmg;
+};
+
+struct IosPackaging {
+    std::string minimum_system_version = "14.0";
+    std::optional<std::vector<std::string>> frameworks;
+    std::optional<std::string> development_team;
+    std::optional<std::string> bundle_version;
+};
+
+struct AndroidPackaging {
+    std::uint32_t min_sdk_version = 24;
+    std::optional<std::uint32_t> version_code;
+    bool auto_increment_version_code = false;
+};
+
+struct AppImagePackaging {
+    bool bundle_media_framework = false;
+    std::map<std::string, std::string> files;
+};
+
+struct DebPackaging {
+    std::optional<std::vector<std::string>> depends;
+    std::optional<std::string> section;
+    std::optional<std::string> priority;
+    std::map<std::string, std::string> files;
+    std::optional<std::string> desktop_template;
+};
+
+struct RpmPackaging {
+    std::optional<std::vector<std::string>> depends;
+    std::string release = "1";
+    std::uint32_t epoch = 0;
+    std::map<std::string, std::string> files;
+    std::optional<std::string> desktop_template;
+};
+
+struct WindowsPackaging {
+    std::optional<std::string> digest_algorithm;
+    std::optional<std::string> certificate_thumbprint;
+    std::optional<std::string> timestamp_url;
+    bool tsp = false;
+    bool allow_downgrades = true;
+    std::optional<std::string> sign_command;
+};
+
+// Packaging settings: read only when the application is packaged. The
+// copyright and publisher, which the About panel shows, are kept on the
+// record itself.
+struct PackagingConfig {
+    bool active = true;
+    PackageTargets targets = AllTargets{};
+    UpdaterArtifacts create_updater_artifacts = false;
+    std::optional<std::string> homepage;
+    std::vector<std::string> icons;
+    std::optional<PackageResources> resources;
+    std::optional<std::string> license;
+    std::optional<std::string> license_file;
+    std::optional<std::string> category;
+    std::optional<std::vector<FileAssociation>> file_associations;
+    std::optional<std::string> short_description;
+    std::optional<std::string> long_description;
+    bool use_local_tools_dir = false;
+    std::optional<std::vector<std::string>> external_bin;
+    MacosPackaging macos;
+    IosPackaging ios;
+    AndroidPackaging android;
+    AppImagePackaging appimage;
+    DebPackaging deb;
+    RpmPackaging rpm;
+    WindowsPackaging windows;
+};
+
+// The configuration record.
 struct Config {
+    // Identity.
     std::optional<std::string> product_name;
+    std::optional<std::string> main_binary_name;
     std::optional<std::string> version;
     std::string identifier;
+    std::optional<std::string> schema;
+
     std::vector<WindowEntry> windows;
     SecurityConfig security;
+
+    // Application switches.
     bool with_global_api = false;
-    std::optional<std::string> dev_url;       // build settings
-    std::optional<std::string> frontend_dist; // build settings
-    std::optional<std::string> copyright;     // packaging, shown in About
-    std::optional<std::string> publisher;     // packaging, shown in About
-    std::map<std::string, Json> plugins;      // group name to settings
+    bool macos_private_api = false;
+    bool enable_gtk_app_id = false;
+    std::optional<TrayIconConfig> tray_icon;
+
+    BuildConfig build;
+    PackagingConfig packaging;
+    std::optional<std::string> copyright;  // packaging, shown in About
+    std::optional<std::string> publisher;  // packaging, passed to About
+
+    std::map<std::string, Json> plugins;  // group name to settings
 };
 
 // Reads a window entry from JSON text the way a page sends one: every key
-// and alias of the table, unknown or repeated keys rejected.
+// and alias of the table, unknown or repeated keys rejected, the whole entry
+// refused on the first fault.
 Result<WindowEntry> read_window_entry(std::string_view json_text);
+// The same for an already parsed value (whose repeated keys are gone).
+Result<WindowEntry> read_window_entry_value(const Json& value);
+
+// Classifies a page address as a window entry's `url` does: an absolute
+// http(s) address is external, another absolute address is on a custom
+// scheme, anything else is a path in the application's content.
+PageAddress read_page_address(std::string_view text);
+
+// Parses an absolute http or https address and returns it in normal form;
+// any other text fails.
+Result<std::string> parse_web_address(std::string_view text);
 
 }  // namespace keel

@@ -1,0 +1,45 @@
+#include "config/strict_json.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/json_values.h"
+
+namespace keel {
+
+Result<Json> parse_json_strict(std::string_view text) {
+    // The parser reports every key as it reads it; one set of keys per
+    // object still open finds the repeats at any depth.
+    std::vector<std::set<std::string>> open_objects;
+    std::optional<std::string> repeated;
+    const Json::parser_callback_t watch_keys = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                open_objects.emplace_back();
+                break;
+            case Json::parse_event_t::key:
+                if (!open_objects.empty() && !open_objects.back().insert(parsed.get<std::string>()).second &&
+                    !repeated) {
+                    repeated = parsed.get<std::string>();
+                }
+                break;
+            case Json::parse_event_t::object_end:
+                if (!open_objects.empty()) open_objects.pop_back();
+                break;
+            default:
+                break;
+        }
+        return true;
+    };
+    try {
+        Json value = Json::parse(text.begin(), text.end(), watch_keys);
+        if (repeated) return make_error("key " + quote_key(*repeated) + " is given more than once");
+        return value;
+    } catch (const Json::exception& e) {
+        return make_error(std::string("invalid JSON: ") + e.what());
+    }
+}
+
+}  // namespace keel

@@ -1,0 +1,23 @@
+#pragma once
+
+// The shell's own command groups, in the order the application registers
+// them. Groups whose commands are not built yet answer every call with
+// "Command {command} not found" through dispatch.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <keel/command_group.h>
+
+namespace keel {
+
+class EventBus;
+
+// Names of the shell's groups in registration order.
+inline constexpr std::string_view shell_group_names[] = {"path",      "event", "window", "webview",
+                                                         "app",       "resources", "image",  "menu"};
+
+std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(std::shared_ptr<EventBus> events);
+
+}  // namespace keel

@@ -1,0 +1,196 @@
+#include "menu_bar.h"
+
+#include <string>
+
+#include "gtk_app.h"
+#include "menu/accelerator.h"
+
+namespace keel::gtk {
+
+namespace {
+
+constexpr const char* bar_key = "keel-menu-bar";
+
+struct ItemAction {
+    GtkApp* app;
+    PredefinedKind kind;
+    std::optional<AboutData> about;
+};
+
+GtkWindow* window_of(GtkWidget* item) {
+    auto* bar = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(item), bar_key));
+    GtkWidget* top = bar ? gtk_widget_get_toplevel(bar) : nullptr;
+    return top && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+}
+
+WebKitWebView* web_view_in(GtkWindow* window, GtkApp& app) {
+    return window == nullptr ? nullptr : app.web_view_for(window);
+}
+
+void show_about(GtkWindow* parent, const std::optional<AboutData>& about) {
+    GtkWidget* dialog = gtk_about_dialog_new();
+    auto* about_dialog = GTK_ABOUT_DIALOG(dialog);
+    if (about) {
+        if (about->name) gtk_about_dialog_set_program_name(about_dialog, about->name->c_str());
+        if (about->version) gtk_about_dialog_set_version(about_dialog, about->version->c_str());
+        if (about->copyright) gtk_about_dialog_set_copyright(about_dialog, about->copyright->c_str());
+        if (about->comments) gtk_about_dialog_set_comments(about_dialog, about->comments->c_str());
+        if (about->website) gtk_about_dialog_set_website(about_dialog, about->website->c_str());
+    }
+    if (parent) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    gtk_widget_show(dialog);
+}
+
+void run_editing_command(WebKitWebView* view, const char* command) {
+    if (view) webkit_web_view_execute_editing_command(view, command);
+}
+
+void on_activate(GtkMenuItem* item, gpointer data) {
+    const auto* action = static_cast<const ItemAction*>(data);
+    GtkWindow* window = window_of(GTK_WIDGET(item));
+    WebKitWebView* view = web_view_in(window, *action->app);
+    switch (action->kind) {
+        case PredefinedKind::copy: run_editing_command(view, WEBKIT_EDITING_COMMAND_COPY); break;
+        case PredefinedKind::cut: run_editing_command(view, WEBKIT_EDITING_COMMAND_CUT); break;
+        case PredefinedKind::paste: run_editing_command(view, WEBKIT_EDITING_COMMAND_PASTE); break;
+        case PredefinedKind::select_all: run_editing_command(view, WEBKIT_EDITING_COMMAND_SELECT_ALL); break;
+        case PredefinedKind::undo: run_editing_command(view, WEBKIT_EDITING_COMMAND_UNDO); break;
+        case PredefinedKind::redo: run_editing_command(view, WEBKIT_EDITING_COMMAND_REDO); break;
+        case PredefinedKind::minimize:
+            if (window) gtk_window_iconify(window);
+            break;
+        case PredefinedKind::maximize:
+            if (window) {
+                if (gtk_window_is_maximized(window) != FALSE) {
+                    gtk_window_unmaximize(window);
+                } else {
+                    gtk_window_maximize(window);
+                }
+            }
+            break;
+        case PredefinedKind::fullscreen:
+            if (window) {
+                GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+                const bool full = gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+                if (full) {
+                    gtk_window_unfullscreen(window);
+                } else {
+                    gtk_window_fullscreen(window);
+                }
+            }
+            break;
+        case PredefinedKind::hide: action->app->minimize_all(); break;
+        case PredefinedKind::bring_all_to_front: action->app->present_all(); break;
+        case PredefinedKind::close_window:
+            if (window) gtk_window_close(window);
+            break;
+        case PredefinedKind::quit: action->app->quit(); break;
+        case PredefinedKind::about: show_about(window, action->about); break;
+        case PredefinedKind::separator:
+        case PredefinedKind::hide_others:
+        case PredefinedKind::show_all:
+        case PredefinedKind::services: break;
+    }
+}
+
+// Items with no meaning on this desktop stay in the model only.
+bool rendered(PredefinedKind kind) {
+    return kind != PredefinedKind::services && kind != PredefinedKind::hide_others &&
+           kind != PredefinedKind::show_all;
+}
+
+class Renderer {
+public:
+    Renderer(GtkApp& app, GtkWidget* bar, GtkAccelGroup* accels) : app_(app), bar_(bar), accels_(accels) {}
+
+    void add_items(GtkMenuShell* shell, const std::vector<MenuItem>& items) {
+        bool last_was_separator = true;  // no separator at the top
+        for (const MenuItem& item : items) {
+            GtkWidget* widget = std::visit([&](const auto& value) { return render(value); }, item);
+            if (widget == nullptr) continue;
+            const bool separator = GTK_IS_SEPARATOR_MENU_ITEM(widget);
+            if (separator && last_was_separator) {
+                g_object_ref_sink(widget);
+                g_object_unref(widget);
+                continue;
+            }
+            last_was_separator = separator;
+            gtk_menu_shell_append(shell, widget);
+        }
+    }
+
+private:
+    GtkWidget* labelled(const std::string& stored_label, bool enabled, const std::optional<Accelerator>& accelerator) {
+        GtkWidget* widget = gtk_menu_item_new_with_label(remove_mnemonics(stored_label).c_str());
+        g_object_set_data(G_OBJECT(widget), bar_key, bar_);
+        // Enabled exactly as the model says, whatever the page's state.
+        gtk_widget_set_sensitive(widget, enabled ? TRUE : FALSE);
+        if (accelerator) {
+            guint key = 0;
+            GdkModifierType mods{};
+            gtk_accelerator_parse(gtk_accelerator(*accelerator).c_str(), &key, &mods);
+            if (key != 0) gtk_widget_add_accelerator(widget, "activate", accels_, key, mods, GTK_ACCEL_VISIBLE);
+        }
+        return widget;
+    }
+
+    GtkWidget* render(const Submenu& submenu) {
+        GtkWidget* item = gtk_menu_item_new_with_label(remove_mnemonics(submenu.title).c_str());
+        gtk_widget_set_sensitive(item, submenu.enabled ? TRUE : FALSE);
+        GtkWidget* menu = gtk_menu_new();
+        gtk_menu_set_accel_group(GTK_MENU(menu), accels_);
+        add_items(GTK_MENU_SHELL(menu), submenu.items);
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
+        return item;
+    }
+
+    GtkWidget* render(const PredefinedItem& item) {
+        if (item.kind == PredefinedKind::separator) return gtk_separator_menu_item_new();
+        if (!rendered(item.kind)) return nullptr;
+        GtkWidget* widget = labelled(item.label, item.enabled, item.accelerator);
+        auto* action = new ItemAction{&app_, item.kind, item.about};
+        g_signal_connect_data(widget, "activate", G_CALLBACK(on_activate), action,
+                              [](gpointer data, GClosure*) { delete static_cast<ItemAction*>(data); },
+                              G_CONNECT_DEFAULT);
+        return widget;
+    }
+
+    GtkWidget* render(const NormalItem& item) { return labelled(item.text, item.enabled, item.accelerator); }
+
+    GtkWidget* render(const CheckItem& item) {
+        GtkWidget* widget = gtk_check_menu_item_new_with_label(remove_mnemonics(item.text).c_str());
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), item.checked ? TRUE : FALSE);
+        gtk_widget_set_sensitive(widget, item.enabled ? TRUE : FALSE);
+        return widget;
+    }
+
+    GtkWidget* render(const IconItem& item) { return labelled(item.text, item.enabled, item.accelerator); }
+
+    GtkApp& app_;
+    GtkWidget* bar_;
+    GtkAccelGroup* accels_;
+};
+
+}  // namespace
+
+Result<void> MenuBarFactory::install(Menu menu) {
+    const std::string id = menu.id();
+    store_.insert(std::move(menu));
+    KEEL_TRY(store_.set_current(id));
+    return {};
+}
+
+GtkWidget* MenuBarFactory::make_menu_bar() {
+    auto menu = store_.current();
+    if (!menu) return nullptr;
+    GtkWidget* bar = gtk_menu_bar_new();
+    GtkAccelGroup* accels = gtk_accel_group_new();
+    // The window the bar is packed into takes the shortcuts.
+    g_object_set_data_full(G_OBJECT(bar), "keel-accel-group", accels, g_object_unref);
+    Renderer(app_, bar, accels).add_items(GTK_MENU_SHELL(bar), menu->items());
+    return bar;
+}
+
+}  // namespace keel::gtk
