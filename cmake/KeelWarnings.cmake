@@ -8,3 +8,8 @@ option(KEEL_WERROR "Treat warnings as errors" ON)
 if(KEEL_WERROR)
   target_compile_options(keel_warnings INTERFACE -Werror)
 endif()
+# GCC 12 reports false -Wrestrict warnings inside libstdc++'s string
+# concatenation at -O2 (GCC bug 105329); drop this once GCC 13 is the oldest.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(keel_warnings INTERFACE -Wno-restrict)
+endif()

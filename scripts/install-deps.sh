@@ -7,9 +7,10 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config git clang clang-tidy clang-format
   libgtk-3-dev libwebkit2gtk-4.1-dev libgl1-mesa-dri
-  nlohmann-json3-dev libbrotli-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libbrotli-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm python3
-  xvfb xauth xdotool openbox x11-utils imagemagick dbus-x11
+  xdg-utils libgtk-3-bin
+  xvfb xauth xdotool wmctrl at-spi2-core openbox x11-utils imagemagick dbus-x11
 )
 
 missing=()

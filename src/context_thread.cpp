@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "base/fatal.h"
+#include <keel/fatal.h>
 
 namespace marltide {
 

@@ -1,13 +1,11 @@
 #include "opener.h"
 
-#include "groups/opener/opener_group.h"
+#include <keel/opener.h>
 
 namespace marltide {
 
 std::unique_ptr<keel::CommandGroup> make_opener() {
-    keel::OpenerOptions options;
-    options.link_handling = true;
-    return keel::make_opener_group(options);
+    return keel::make_url_opener(/*link_handling=*/true);
 }
 
 }  // namespace marltide

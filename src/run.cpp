@@ -6,9 +6,9 @@
 #include <utility>
 
 #include <keel/app.h>
+#include <keel/fatal.h>
 #include <marltide/embedded_assets.h>
 
-#include "base/fatal.h"
 #include "context/build_context.h"
 #include "greet/greet.h"
 #include "opener.h"

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -51,7 +52,8 @@ void SchemeGreetCall(benchmark::State& state) {
     for (auto _ : state) {
         auto outcome = keel::read_scheme_request(prototype, true);
         auto& call = std::get<keel::CallRecord>(outcome);
-        call.responder = keel::Responder([&response](keel::Reply reply) { response = keel::reply_response(std::move(reply)); });
+        call.responder =
+            keel::Responder([&response](keel::Reply reply) { response = keel::reply_response(std::move(reply)); });
         handler.handle(std::move(call));
         benchmark::DoNotOptimize(response.body.data());
     }
@@ -78,40 +80,41 @@ void MessageChannelGreetCall(benchmark::State& state) {
 }
 BENCHMARK(MessageChannelGreetCall);
 
-// Parsing only: each request's 8 MiB body is copied in outside the timing.
+// Parsing only, timed by hand around the parse: copying each request's body
+// in and freeing it are left out. The body is moved into the record, never
+// copied, so the time should not grow with its size.
 void RawBytesRequestParse(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     const keel::HttpRequest prototype = greet_request("application/octet-stream", keel::Bytes(size, 0xA5));
     for (auto _ : state) {
-        state.PauseTiming();
         keel::HttpRequest request = prototype;
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         auto call = keel::parse_call_request(std::move(request));
         benchmark::DoNotOptimize(std::get<keel::Bytes>(call->payload).data());
-        state.PauseTiming();
-        call = keel::make_error("");  // free the body outside the timing
-        state.ResumeTiming();
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(RawBytesRequestParse)->Arg(8 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawBytesRequestParse)->Arg(8 << 20)->Arg(1 << 10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A JSON body of the same size, for comparison: strict check plus DOM build.
+// A 1 MiB JSON body, for comparison: strict check plus building the value.
 void JsonRequestParse(benchmark::State& state) {
     std::string body = "[";
     while (body.size() < static_cast<std::size_t>(state.range(0))) body += R"({"name":"Ana","n":12345,"ok":true},)";
     body.back() = ']';
     const keel::HttpRequest prototype = greet_request("application/json", keel::Bytes(body.begin(), body.end()));
     for (auto _ : state) {
-        state.PauseTiming();
         keel::HttpRequest request = prototype;
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         auto call = keel::parse_call_request(std::move(request));
         benchmark::DoNotOptimize(&call);
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(body.size()));
 }
-BENCHMARK(JsonRequestParse)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(JsonRequestParse)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

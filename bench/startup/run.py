@@ -9,7 +9,8 @@ a private Xvfb desktop, each in a fresh home:
   network and sandbox processes), sampled every 50 ms from start until one
   second after onload.
 Prints the medians, the time ratio and the memory difference. The goal for
-MarlTide is at most 1.05x the bare window's time and at most +5 MiB.
+MarlTide is at most 1.05x the bare window's time and at most +5 MiB. The bare
+window is also run with the web-process sandbox on, for reference.
 """
 
 from __future__ import annotations
@@ -45,6 +46,7 @@ PAGE = """<!doctype html>
 class Sample:
     onload_ms: float
     peak_pss_mib: float
+    tree: dict[str, int]  # process name -> PSS in KiB, at the peak
 
 
 def measure_once(argv: list[str], desktop: Desktop, server: PageServer, scratch: Path) -> Sample:
@@ -53,12 +55,20 @@ def measure_once(argv: list[str], desktop: Desktop, server: PageServer, scratch:
     app = AppProcess(argv, desktop, Profile(root / "profile"), root / "logs", server.proxy_env())
     try:
         peak_kib = 0
+        peak_tree: dict[str, int] = {}
         onload_at: float | None = None
         stop_at = app.started + 60
         while time.monotonic() < stop_at:
             if not app.running():
                 raise RuntimeError(f"{argv[0]} exited with status {app.returncode}:\n{app.stderr}")
-            peak_kib = max(peak_kib, processes.pss_kib(app.tree()))
+            tree = app.tree()
+            total = processes.pss_kib(tree)
+            if total > peak_kib:
+                peak_kib = total
+                peak_tree = {}
+                for pid in tree:
+                    name = processes.command_name(pid)
+                    peak_tree[name] = peak_tree.get(name, 0) + processes.pss_kib([pid])
             if onload_at is None:
                 try:
                     onload_at = server.wait_report(SAMPLE_INTERVAL, "onload").time
@@ -69,7 +79,7 @@ def measure_once(argv: list[str], desktop: Desktop, server: PageServer, scratch:
                 time.sleep(SAMPLE_INTERVAL)
         if onload_at is None:
             raise RuntimeError(f"{argv[0]}: no onload report within 60 s")
-        return Sample((onload_at - app.started) * 1000, peak_kib / 1024)
+        return Sample((onload_at - app.started) * 1000, peak_kib / 1024, peak_tree)
     finally:
         app.stop()
         shutil.rmtree(root, ignore_errors=True)
@@ -82,19 +92,26 @@ def describe(name: str, samples: list[Sample]) -> tuple[float, float]:
           f"(runs: {', '.join(f'{t:.0f}' for t in times)})")
     print(f"{'':>9}  peak PSS       {statistics.median(memory):7.1f} MiB "
           f"(runs: {', '.join(f'{m:.1f}' for m in memory)})")
+    last = samples[-1].tree
+    print(f"{'':>9}  last run's tree at its peak: "
+          + ", ".join(f"{name} {kib / 1024:.1f}" for name, kib in sorted(last.items(), key=lambda kv: -kv[1])))
     return statistics.median(times), statistics.median(memory)
 
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--app", required=True, help="marltide-e2e (takes --url)")
-    parser.add_argument("--bare", required=True, help="bare_webview (takes the URL as its argument)")
+    parser.add_argument("--bare", required=True, help="bare_webview ([--sandbox] URL)")
     parser.add_argument("--runs", type=int, default=6)
     args = parser.parse_args()
 
+    bare = str(Path(args.bare).resolve())
     programs = {
         "MarlTide": lambda url: [str(Path(args.app).resolve()), "--url", url],
-        "bare": lambda url: [str(Path(args.bare).resolve()), url],
+        "bare": lambda url: [bare, url],
+        # Not part of the goal: shows how much of the difference the web
+        # process sandbox alone accounts for.
+        "sandboxed": lambda url: [bare, "--sandbox", url],
     }
     results: dict[str, list[Sample]] = {name: [] for name in programs}
     scratch = Path(tempfile.mkdtemp(prefix="marltide-bench-"))
@@ -114,11 +131,14 @@ def main() -> int:
     print(f"medians of {args.runs} runs (Xvfb, no GPU):")
     app_time, app_memory = describe("MarlTide", results["MarlTide"])
     bare_time, bare_memory = describe("bare", results["bare"])
+    sandboxed_time, sandboxed_memory = describe("sandboxed", results["sandboxed"])
     ratio = app_time / bare_time
     extra = app_memory - bare_memory
     print(f"time ratio {ratio:.3f}x (goal <= {TIME_GOAL}x): {'met' if ratio <= TIME_GOAL else 'NOT met'}")
     print(f"memory difference {extra:+.1f} MiB (goal <= +{MEMORY_GOAL_MIB:.0f} MiB): "
           f"{'met' if extra <= MEMORY_GOAL_MIB else 'NOT met'}")
+    print(f"(the bare window with the web process sandbox on: {sandboxed_time / bare_time:.3f}x, "
+          f"{sandboxed_memory - bare_memory:+.1f} MiB)")
     return 0
 
 

@@ -1,6 +1,10 @@
 #include "js/scripts.h"
 
 #include <keel/json.h>
+#include <keel/page_api.h>
+
+#include <array>
+#include <span>
 
 #include <string>
 #include <string_view>
@@ -80,3 +84,13 @@ std::string_view opener_api_script() {
 }
 
 }  // namespace keel::js
+
+namespace keel {
+
+std::span<const std::string_view> global_page_api_scripts() {
+    static const std::array<std::string_view, 3> scripts{js::page_api_script(), js::dialog_api_script(),
+                                                         js::opener_api_script()};
+    return scripts;
+}
+
+}  // namespace keel

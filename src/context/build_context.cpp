@@ -1,11 +1,10 @@
 #include "context/build_context.h"
 
-#include <array>
 #include <cstddef>
 #include <variant>
 
 #include <keel/access.h>
-#include "js/scripts.h"
+#include <keel/page_api.h>
 
 #include "config/app_config.h"
 #include "config/package_info.h"
@@ -26,12 +25,6 @@ keel::Image default_window_icon() {
 
 }  // namespace
 
-std::span<const std::string_view> page_api_scripts() {
-    static const std::array<std::string_view, 3> scripts{keel::js::page_api_script(), keel::js::dialog_api_script(),
-                                                         keel::js::opener_api_script()};
-    return scripts;
-}
-
 keel::Result<keel::AppContext> build_context(std::unique_ptr<keel::AssetStore> assets) {
     auto config = make_app_config();
     if (!config) return config.error();
@@ -48,7 +41,7 @@ keel::Result<keel::AppContext> build_context(std::unique_ptr<keel::AssetStore> a
     context.app_icon = std::nullopt;
     context.package = std::move(package).value();
     context.pattern = keel::Pattern::brownfield;
-    if (config->with_global_api) context.page_api_scripts = page_api_scripts();
+    if (config->with_global_api) context.page_api_scripts = keel::global_page_api_scripts();
     context.config = std::move(config).value();
     return context;
 }

@@ -4,17 +4,12 @@
 // shell starts from.
 
 #include <memory>
-#include <span>
-#include <string_view>
 
 #include <keel/asset_store.h>
 #include <keel/context.h>
 #include <keel/result.h>
 
 namespace marltide {
-
-// The page API scripts every web view runs, in order; constant data.
-std::span<const std::string_view> page_api_scripts();
 
 // Builds the context around the given asset store. Runs once per process,
 // on the context thread.

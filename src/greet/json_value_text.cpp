@@ -13,7 +13,8 @@ std::string shortest_decimal(double value) {
 
     // Shortest round-trip digits, as "[-]d[.ddd]e(+|-)xx".
     std::array<char, 64> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
     std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
     const bool negative = text.front() == '-';
     if (negative) text.remove_prefix(1);
@@ -40,16 +41,24 @@ std::string shortest_decimal(double value) {
 
 std::string describe_json_value(const keel::Json& value) {
     switch (value.type()) {
-        case keel::Json::value_t::null: return "null";
-        case keel::Json::value_t::boolean: return value.get<bool>() ? "boolean `true`" : "boolean `false`";
-        case keel::Json::value_t::number_integer: return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
+        case keel::Json::value_t::null:
+            return "null";
+        case keel::Json::value_t::boolean:
+            return value.get<bool>() ? "boolean `true`" : "boolean `false`";
+        case keel::Json::value_t::number_integer:
+            return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
         case keel::Json::value_t::number_unsigned:
             return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
-        case keel::Json::value_t::number_float: return "floating point `" + shortest_decimal(value.get<double>()) + "`";
-        case keel::Json::value_t::string: return "string";
-        case keel::Json::value_t::array: return "sequence";
-        case keel::Json::value_t::object: return "map";
-        default: return "value";
+        case keel::Json::value_t::number_float:
+            return "floating point `" + shortest_decimal(value.get<double>()) + "`";
+        case keel::Json::value_t::string:
+            return "string";
+        case keel::Json::value_t::array:
+            return "sequence";
+        case keel::Json::value_t::object:
+            return "map";
+        default:
+            return "value";
     }
 }
 

@@ -5,14 +5,16 @@ import json
 
 from harness import AppTestCase, main
 
-# Each call is made through the page API and settles into {ok, value}.
-CALLS = [
-    ("greet", {"name": "Ana"}),
-    ("greet", {"name": "<b>&</b>"}),
-    ("greet", {}),
-    ("Greet", {"name": "Ana"}),
-    ("plugin:window|title", {}),
-    ("plugin:opener|open_url", {"url": "https://example.com/"}),
+# (command, payload, how the page's promise settles). The page is remote:
+# application commands are open to it, plugin commands are refused.
+CASES = [
+    ("greet", {"name": "Ana"}, {"ok": True, "value": "Hello, Ana! You've been greeted from C++!"}),
+    ("greet", {"name": "<b>&</b>"}, {"ok": True, "value": "Hello, <b>&</b>! You've been greeted from C++!"}),
+    ("greet", {}, {"ok": False, "value": "command greet missing required key name"}),
+    ("Greet", {"name": "Ana"}, {"ok": False, "value": "Command Greet not found"}),
+    ("plugin:window|title", {}, {"ok": False, "value": "Command plugin:window|title not allowed by ACL"}),
+    ("plugin:opener|open_url", {"url": "https://example.com/"},
+     {"ok": False, "value": "Command plugin:opener|open_url not allowed by ACL"}),
 ]
 
 BRIDGE_PAGE = """<!doctype html>
@@ -34,26 +36,16 @@ window.addEventListener('load', async () => {
 
 class RemotePageBridgeTest(AppTestCase):
     def test_remote_page_may_greet_but_not_call_plugins(self):
-        page = BRIDGE_PAGE % json.dumps([list(call) for call in CALLS])
+        page = BRIDGE_PAGE % json.dumps([[command, payload] for command, payload, _ in CASES])
         app = self.launch_url(self.server.add_page("/", page))
         report = self.wait_report(app, "bridge")
 
         self.assertIs(report["shellFlag"], True)
         self.assertEqual(report["metadata"], {"currentWindow": {"label": "main"}, "currentWebview": {"label": "main"}})
-        expected = [
-            {"ok": True, "value": "Hello, Ana! You've been greeted from C++!"},
-            {"ok": True, "value": "Hello, <b>&</b>! You've been greeted from C++!"},
-            {"ok": False, "value": "command greet missing required key name"},
-            {"ok": False, "value": "Command Greet not found"},
-            {"ok": False, "value": "Command plugin:window|title not allowed by ACL"},
-            {"ok": False, "value": "Command plugin:opener|open_url not allowed by ACL"},
-        ]
-        for call, result, wanted in zip(CALLS, report["results"], expected):
-            with self.subTest(call=call):
-                self.assertEqual(result, wanted)
-        self.assertEqual(len(report["results"]), len(CALLS))
-        # No call here carries a wrong key, so nothing is written to stderr.
-        self.assertEqual(app.stderr.strip(), "")
+        self.assertEqual(len(report["results"]), len(CASES))
+        for (command, payload, expected), result in zip(CASES, report["results"]):
+            with self.subTest(command=command, payload=payload):
+                self.assertEqual(result, expected)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fault && fault->what == "nesting too deep") return 0;
     const bool library_accepts = !keel::Json::parse(text.begin(), text.end(), nullptr, false).is_discarded();
     if (!fault && !library_accepts) std::abort();
-    if (fault && library_accepts && !(fault->what == "trailing characters" && text.find('\0') != std::string_view::npos)) {
+    if (fault && library_accepts &&
+        !(fault->what == "trailing characters" && text.find('\0') != std::string_view::npos)) {
         std::abort();
     }
     return 0;

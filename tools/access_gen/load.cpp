@@ -26,7 +26,7 @@ bool is_qualified_reference(std::string_view text) {
 Result<std::optional<std::vector<ScopeValue>>> scope_entries(const Json& scope, std::string_view key) {
     const auto found = scope.find(key);
     if (found == scope.end()) return std::optional<std::vector<ScopeValue>>{};
-    if (!found->is_array()) return make_error("\"" + std::string(key) + "\" of a scope must be a list");
+    if (!found->is_array()) return make_error(quoted(key) + " of a scope must be a list");
     return std::optional<std::vector<ScopeValue>>{found->get<std::vector<ScopeValue>>()};
 }
 

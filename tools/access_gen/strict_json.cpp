@@ -56,8 +56,7 @@ Result<void> check_keys(const Json& object, std::initializer_list<std::string_vi
 Result<std::optional<std::string>> optional_string(const Json& object, std::string_view key, std::string_view where) {
     const auto found = object.find(key);
     if (found == object.end()) return std::optional<std::string>{};
-    if (!found->is_string())
-        return make_error("\"" + std::string(key) + "\" of " + std::string(where) + " must be a string");
+    if (!found->is_string()) return make_error(quoted(key) + " of " + std::string(where) + " must be a string");
     return std::optional<std::string>{found->get<std::string>()};
 }
 
@@ -66,7 +65,7 @@ Result<std::vector<std::string>> string_list(const Json& object, std::string_vie
     std::vector<std::string> out;
     const auto found = object.find(key);
     if (found == object.end()) return out;
-    const std::string field = "\"" + std::string(key) + "\" of " + std::string(where);
+    const std::string field = quoted(key) + " of " + std::string(where);
     if (!found->is_array()) return make_error(field + " must be a list of strings");
     for (const auto& item : *found) {
         if (!item.is_string()) return make_error(field + " must be a list of strings");
@@ -77,6 +76,15 @@ Result<std::vector<std::string>> string_list(const Json& object, std::string_vie
         }
         out.push_back(std::move(text));
     }
+    return out;
+}
+
+std::string quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
     return out;
 }
 

@@ -28,6 +28,9 @@ Result<std::optional<std::string>> optional_string(const Json& object, std::stri
 Result<std::vector<std::string>> string_list(const Json& object, std::string_view key, std::string_view where,
                                              bool (*valid)(std::string_view), std::string_view kind);
 
+// The text in double quotes, for messages.
+std::string quoted(std::string_view text);
+
 // Naming rules of the data: commands are lower_snake, permission and set
 // identifiers kebab-case, manifest keys a group name optionally under "core:".
 bool is_command_name(std::string_view text);

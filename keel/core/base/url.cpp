@@ -170,7 +170,7 @@ Result<Url> Url::parse(std::string_view text) {
         return make_error("missing host");
     }
     url.path = std::string(rest);
-    if (special && url.path.empty()) url.path = "/";
+    if (special && url.path.empty()) url.path.assign(1, '/');
     return url;
 }
 

@@ -8,14 +8,21 @@ namespace {
 
 std::string describe(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "boolean `" + value.dump() + "`";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "boolean `" + value.dump() + "`";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
-        case Json::value_t::number_float: return "floating point `" + value.dump() + "`";
-        case Json::value_t::string: return "string " + json_string_literal(value.get_ref<const std::string&>());
-        case Json::value_t::array: return "sequence";
-        default: return "map";
+        case Json::value_t::number_unsigned:
+            return "integer `" + value.dump() + "`";
+        case Json::value_t::number_float:
+            return "floating point `" + value.dump() + "`";
+        case Json::value_t::string:
+            return "string " + json_string_literal(value.get_ref<const std::string&>());
+        case Json::value_t::array:
+            return "sequence";
+        default:
+            return "map";
     }
 }
 
@@ -50,6 +57,14 @@ std::string invalid_args(std::string_view command, std::string_view key, std::st
 
 std::string invalid_type(const Json& found, std::string_view expected) {
     return "invalid type: " + describe(found) + ", expected " + std::string(expected);
+}
+
+void answer_with(const CallRecord& call, const Result<Json>& answer) {
+    if (answer) {
+        call.responder.resolve(*answer);
+    } else {
+        call.responder.reject(answer.message());
+    }
 }
 
 Result<std::string> string_arg(const CallRecord& call, std::string_view command, std::string_view key) {

@@ -31,6 +31,9 @@ std::string invalid_args(std::string_view command, std::string_view key, std::st
 // "sequence" or "map".
 std::string invalid_type(const Json& found, std::string_view expected);
 
+// Answers the call with the value, or with the error's text as a failure.
+void answer_with(const CallRecord& call, const Result<Json>& answer);
+
 Result<std::string> string_arg(const CallRecord& call, std::string_view command, std::string_view key);
 Result<std::uint32_t> u32_arg(const CallRecord& call, std::string_view command, std::string_view key);
 

@@ -13,7 +13,9 @@ namespace keel {
 
 namespace {
 
-std::string os_error_text(int code) { return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")"; }
+std::string os_error_text(int code) {
+    return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+}
 
 Result<void> read_urandom(std::span<std::uint8_t> buffer) {
     std::ifstream in("/dev/urandom", std::ios::binary);

@@ -44,8 +44,7 @@ void CallHandler::handle(CallRecord call) const {
 
 void report_wrong_key(const CallRecord& call) {
     const std::string line = "keel: dropped a bridge call with a wrong key (command " +
-                             json_string_literal(call.command) + ", page " + json_string_literal(call.page_url) +
-                             ")\n";
+                             json_string_literal(call.command) + ", page " + json_string_literal(call.page_url) + ")\n";
     std::fputs(line.c_str(), stderr);
 }
 

@@ -13,7 +13,9 @@ bool is_token_char(char c) {
            extra.find(c) != std::string_view::npos;
 }
 
-bool is_ows(char c) { return c == ' ' || c == '\t'; }
+bool is_ows(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Consumes a non-empty token from the front of text.
 std::optional<std::string_view> take_token(std::string_view& text) {

@@ -75,8 +75,8 @@ std::string json_string_literal(std::string_view text) {
 
 std::string json_value_expression(std::string_view json_text) {
     const bool valid = !find_json_fault(json_text).has_value();
-    const bool large_container = json_text.size() > json_parse_threshold &&
-                                 (json_text.front() == '{' || json_text.front() == '[');
+    const bool large_container =
+        json_text.size() > json_parse_threshold && (json_text.front() == '{' || json_text.front() == '[');
     if (valid && !large_container) return escape_line_separators(json_text);
     return "JSON.parse(" + js_string_literal(json_text) + ")";
 }

@@ -45,7 +45,9 @@ std::string number_array_literal(const std::vector<Number>& values) {
     return out;
 }
 
-inline std::string byte_array_literal(const Bytes& bytes) { return number_array_literal(bytes); }
+inline std::string byte_array_literal(const Bytes& bytes) {
+    return number_array_literal(bytes);
+}
 
 // window.__KEEL_BRIDGE__.runCallback(id, <expression>)
 std::string run_callback_script(std::uint32_t id, std::string_view expression);

@@ -1,10 +1,10 @@
 #include "bridge/json_reader.h"
 
+#include <locale.h>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <vector>
 
 namespace keel {
@@ -18,7 +18,9 @@ double strtod_c_locale(const std::string& text) {
     return strtod_l(text.c_str(), nullptr, c_locale);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -290,7 +292,9 @@ std::string JsonFault::message() const {
     return what + " at line " + std::to_string(line) + " column " + std::to_string(column);
 }
 
-std::optional<JsonFault> find_json_fault(std::string_view text) { return Checker(text).run(); }
+std::optional<JsonFault> find_json_fault(std::string_view text) {
+    return Checker(text).run();
+}
 
 Result<Json> read_json(std::string_view text) {
     if (auto fault = find_json_fault(text)) return make_error(fault->message());

@@ -9,7 +9,9 @@ namespace keel {
 
 namespace {
 
-std::string invalid(std::string_view what) { return "invalid IPC message: " + std::string(what); }
+std::string invalid(std::string_view what) {
+    return "invalid IPC message: " + std::string(what);
+}
 
 Result<const Json*> field(const Json& object, std::string_view name) {
     const auto it = object.find(name);

@@ -16,7 +16,9 @@ namespace {
 constexpr std::string_view json_type = "application/json";
 constexpr std::string_view bytes_type = "application/octet-stream";
 
-Bytes to_bytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes to_bytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 void add_cors_headers(HttpResponse& response) {
     response.headers.emplace_back("Access-Control-Allow-Origin", "*");
@@ -29,7 +31,9 @@ HttpResponse text_response(int status, std::string_view text) {
     return response;
 }
 
-std::string missing(std::string_view header) { return "missing " + std::string(header) + " header"; }
+std::string missing(std::string_view header) {
+    return "missing " + std::string(header) + " header";
+}
 
 // A header that must be present and text; the error names it.
 Result<std::string_view> required_text(const Headers& headers, std::string_view name) {
@@ -78,9 +82,13 @@ std::optional<HttpResponse> answer_non_post(std::string_view method) {
     return text_response(405, "only POST and OPTIONS are allowed");
 }
 
-HttpResponse error_response(std::string_view message) { return text_response(500, message); }
+HttpResponse error_response(std::string_view message) {
+    return text_response(500, message);
+}
 
-HttpResponse missing_webview_response() { return error_response("failed to acquire webview reference"); }
+HttpResponse missing_webview_response() {
+    return error_response("failed to acquire webview reference");
+}
 
 Result<CallRecord> parse_call_request(HttpRequest request) {
     CallRecord call;

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "base/url.h"
 #include "config/json_values.h"
 
 namespace keel {
+
+namespace {
+constexpr std::size_t max_error_bytes = 160;
+}
 
 Result<Json> parse_json_strict(std::string_view text) {
     // The parser reports every key as it reads it; one set of keys per
@@ -38,7 +43,11 @@ Result<Json> parse_json_strict(std::string_view text) {
         if (repeated) return make_error("key " + quote_key(*repeated) + " is given more than once");
         return value;
     } catch (const Json::exception& e) {
-        return make_error(std::string("invalid JSON: ") + e.what());
+        // The parser quotes what it last read: page text, so keep it short
+        // and valid UTF-8.
+        std::string_view what = e.what();
+        if (what.size() > max_error_bytes) what = what.substr(0, max_error_bytes);
+        return make_error("invalid JSON: " + utf8_lossy(what));
     }
 }
 

@@ -22,13 +22,14 @@ std::string ascii_lower(std::string text) {
 template <typename E, std::size_t N>
 Result<E> read_name(const Json& value, std::string_view field,
                     const std::array<std::pair<std::string_view, E>, N>& names) {
-    std::string expected = "one of";
-    for (std::size_t i = 0; i < N; ++i)
-        expected += std::string(i == 0 ? " \"" : ", \"") + std::string(names[i].first) + "\"";
     if (!value.is_string()) return type_error(field, "a string", value);
     const auto& text = value.get_ref<const std::string&>();
     for (const auto& [name, kind] : names) {
         if (text == name) return kind;
+    }
+    std::string expected = "one of";
+    for (std::size_t i = 0; i < N; ++i) {
+        expected += std::string(i == 0 ? " \"" : ", \"") + std::string(names[i].first) + "\"";
     }
     return value_error(field, expected, value);
 }

@@ -59,7 +59,9 @@ Channel::~Channel() {
     evaluate(run_callback_script(id_, "{end: true, index: " + std::to_string(next_index_.fetch_add(1)) + "}"));
 }
 
-void Channel::send(const Json& value) { send_json(value.dump(-1, ' ', false, Json::error_handler_t::replace)); }
+void Channel::send(const Json& value) {
+    send_json(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
 
 void Channel::send_json(std::string json_text) {
     const std::uint32_t index = next_index_.fetch_add(1);
@@ -80,6 +82,8 @@ void Channel::send_bytes(Bytes bytes) {
     evaluate(fetch_script(id_, queue_->push(std::move(bytes)), index));
 }
 
-void Channel::evaluate(std::string script) { host_.evaluate_script(webview_label_, std::move(script)); }
+void Channel::evaluate(std::string script) {
+    host_.evaluate_script(webview_label_, std::move(script));
+}
 
 }  // namespace keel

@@ -22,7 +22,8 @@ Result<std::uint32_t> EventBus::listen(const std::string& webview_label, const s
     std::string script = listen_script(event, id, target, handler_id);
     {
         const std::lock_guard lock(mutex_);
-        listeners_.push_back(Listener{id, std::move(event), std::move(target), handler_id, webview_label, window_label});
+        listeners_.push_back(
+            Listener{id, std::move(event), std::move(target), handler_id, webview_label, window_label});
     }
     host_.evaluate_script(webview_label, std::move(script));
     return id;
@@ -46,12 +47,14 @@ Result<void> EventBus::emit(std::string_view event, const Json& payload, const E
     {
         const std::lock_guard lock(mutex_);
         for (const Listener& l : listeners_) {
-            if (l.event == event && event_targets_match(l.target, target)) ids_by_webview[l.webview_label].push_back(l.id);
+            if (l.event == event && event_targets_match(l.target, target))
+                ids_by_webview[l.webview_label].push_back(l.id);
         }
     }
     if (ids_by_webview.empty()) return {};
     const std::string payload_json = payload.dump(-1, ' ', false, Json::error_handler_t::replace);
-    for (const auto& [webview, ids] : ids_by_webview) host_.evaluate_script(webview, emit_script(event, payload_json, ids));
+    for (const auto& [webview, ids] : ids_by_webview)
+        host_.evaluate_script(webview, emit_script(event, payload_json, ids));
     return {};
 }
 

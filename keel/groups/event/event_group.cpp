@@ -76,11 +76,7 @@ bool EventGroup::handle(CallRecord& call) {
     } else {
         return false;
     }
-    if (answer) {
-        call.responder.resolve(*answer);
-    } else {
-        call.responder.reject(answer.message());
-    }
+    answer_with(call, answer);
     return true;
 }
 

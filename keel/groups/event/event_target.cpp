@@ -17,7 +17,9 @@ constexpr std::array<std::pair<std::string_view, EventTarget::Kind>, 6> kind_nam
     {"WebviewWindow", EventTarget::Kind::webview_window},
 }};
 
-bool has_label(EventTarget::Kind kind) { return kind != EventTarget::Kind::any && kind != EventTarget::Kind::app; }
+bool has_label(EventTarget::Kind kind) {
+    return kind != EventTarget::Kind::any && kind != EventTarget::Kind::app;
+}
 
 }  // namespace
 
@@ -25,8 +27,9 @@ Result<EventTarget> EventTarget::from_json(const Json& value) {
     if (value.is_null()) return any();
     const auto kind = value.is_object() ? value.find("kind") : value.end();
     if (!value.is_object() || kind == value.end() || !kind->is_string()) return make_error("invalid event target");
-    const auto named = std::find_if(kind_names.begin(), kind_names.end(),
-                                    [&](const auto& entry) { return entry.first == kind->get_ref<const std::string&>(); });
+    const auto named = std::find_if(kind_names.begin(), kind_names.end(), [&](const auto& entry) {
+        return entry.first == kind->get_ref<const std::string&>();
+    });
     if (named == kind_names.end()) return make_error("invalid event target");
     EventTarget target{named->second, {}};
     if (has_label(target.kind)) {
@@ -38,8 +41,8 @@ Result<EventTarget> EventTarget::from_json(const Json& value) {
 }
 
 Json EventTarget::to_json() const {
-    const auto named = std::find_if(kind_names.begin(), kind_names.end(),
-                                    [&](const auto& entry) { return entry.second == kind; });
+    const auto named =
+        std::find_if(kind_names.begin(), kind_names.end(), [&](const auto& entry) { return entry.second == kind; });
     Json out{{"kind", std::string(named->first)}};
     if (has_label(kind)) out["label"] = label;
     return out;

@@ -1,5 +1,8 @@
 #include "groups/opener/opener_group.h"
 
+#include <keel/access.h>
+#include <keel/context.h>
+
 #include "bridge/args.h"
 #include "opener/paths.h"
 
@@ -70,6 +73,20 @@ void OpenerGroup::set_command_scope_lookup(CommandScopeLookup lookup) {
 Result<void> OpenerGroup::setup(Host& host, const Json& settings) {
     (void)settings;
     host_ = &host;
+    // The access tables hold the group's scope and the scopes of grants.
+    const AccessAuthority* authority = host.context().authority.get();
+    if (authority == nullptr) return {};
+    {
+        std::lock_guard lock(authority->mutex());
+        if (const ResolvedScope* scope = authority->group_scope("opener")) {
+            KEEL_TRY(set_group_scope(scope_json(*scope)));
+        }
+    }
+    set_command_scope_lookup([authority](std::uint64_t id) -> std::optional<Json> {
+        std::lock_guard lock(authority->mutex());
+        const ResolvedScope* scope = authority->command_scope(id);
+        return scope ? std::optional<Json>(scope_json(*scope)) : std::nullopt;
+    });
     return {};
 }
 

@@ -1,6 +1,10 @@
 #include "shell/shell_groups.h"
 
 #include "event/event_group.h"
+#include "groups/app/app_group.h"
+#include "groups/image/image_group.h"
+#include "groups/path/path_group.h"
+#include "groups/resources/resources_group.h"
 
 namespace keel {
 
@@ -20,6 +24,14 @@ std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(std::shared_ptr<Eve
     for (std::string_view name : shell_group_names) {
         if (name == "event") {
             groups.push_back(std::make_unique<EventGroup>(events));
+        } else if (name == "path") {
+            groups.push_back(std::make_unique<PathGroup>());
+        } else if (name == "app") {
+            groups.push_back(std::make_unique<AppGroup>());
+        } else if (name == "image") {
+            groups.push_back(std::make_unique<ImageGroup>());
+        } else if (name == "resources") {
+            groups.push_back(std::make_unique<ResourcesGroup>());
         } else {
             groups.push_back(std::make_unique<NamedGroup>(std::string(name)));
         }

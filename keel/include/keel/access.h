@@ -67,7 +67,9 @@ struct ResolvedScope {
 };
 
 // The scope as {"allow": [...], "deny": [...]}, the form groups are given.
-inline Json scope_json(const ResolvedScope& scope) { return Json{{"allow", scope.allow}, {"deny", scope.deny}}; }
+inline Json scope_json(const ResolvedScope& scope) {
+    return Json{{"allow", scope.allow}, {"deny", scope.deny}};
+}
 
 // What the capabilities expand to: every grant keyed by full command name.
 struct ResolvedAccess {

@@ -129,8 +129,8 @@ struct WindowEntry {
 // A content-security policy: one text, or directive name to sources.
 using CspPolicy = std::variant<std::string, std::map<std::string, std::vector<std::string>>>;
 
-// Whether the asset store may add hashes and nonces to the policy: all
-// directives (true), none (false), or all but the named ones.
+// Whether the asset store must leave the policy alone: for no directive
+// (false), for all (true), or for the named ones.
 using CspModification = std::variant<bool, std::vector<std::string>>;
 
 // How pages reach the bridge: by themselves (direct), or through an

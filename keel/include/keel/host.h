@@ -13,6 +13,8 @@
 namespace keel {
 
 struct AppContext;
+class ResourceTables;
+class WindowSystem;
 
 // Opening addresses and files with the desktop, and the file manager.
 class Desktop {
@@ -41,6 +43,13 @@ public:
     [[nodiscard]] virtual const AppContext& context() const = 0;
     [[nodiscard]] virtual const std::string& bridge_key() const = 0;
     virtual Desktop& desktop() = 0;
+
+    // Windows, web views, monitors and menus of the running shell, or
+    // nullptr where the backend has none (unit tests).
+    virtual WindowSystem* window_system() { return nullptr; }
+    // The resource tables pages register images, menus and the like in, or
+    // nullptr where the backend keeps none.
+    virtual ResourceTables* resources() { return nullptr; }
 };
 
 }  // namespace keel

@@ -55,9 +55,10 @@ Bridge::Bridge(GtkApp& app, std::string key, CommandHandler handler,
     settings.key = key_;
     settings.classify = [this](std::string_view url) { return classifier_.classify(url); };
     settings.access = [this](CallRecord& call) -> std::optional<std::string> {
+        // Without tables nothing is granted: the check still runs, over empty ones.
+        static const AccessAuthority no_tables(PermissionCatalogue{}, ResolvedAccess{});
         const AccessAuthority* authority = app_.context().authority.get();
-        if (authority == nullptr) return std::nullopt;
-        return enforce_access(*authority, call);
+        return enforce_access(authority ? *authority : no_tables, call);
     };
     settings.dispatch = [this](CallRecord& call) { dispatch(call, groups_, app_handler_); };
     calls_ = std::make_unique<CallHandler>(std::move(settings));
@@ -132,12 +133,11 @@ bool Bridge::window_listens_for_close(const std::string& window_label) const {
 }
 
 void Bridge::emit_close_requested(const std::string& window_label) {
-    (void)events_->emit(close_requested_event, Json(nullptr), EventTarget::window(window_label));
+    (void)events_->emit(close_requested_event, Json(nullptr), EventTarget{EventTarget::Kind::any_label, window_label});
 }
 
-void Bridge::release_resources() {
-    // The application-wide table, then each window's, then each web view's:
-    // nothing is registered in them until the resource groups exist.
+void Bridge::emit_to_web_view(const std::string& webview_label, const std::string& event, const Json& payload) {
+    (void)events_->emit(event, payload, EventTarget{EventTarget::Kind::any_label, webview_label});
 }
 
 void Bridge::on_scheme_request(WebKitURISchemeRequest* request) {

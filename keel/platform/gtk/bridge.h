@@ -52,8 +52,8 @@ public:
 
     [[nodiscard]] bool window_listens_for_close(const std::string& window_label) const;
     void emit_close_requested(const std::string& window_label);
-    // Releases what pages registered in the resource tables (exit).
-    void release_resources();
+    // Sends a shell event to the listeners of one web view's page.
+    void emit_to_web_view(const std::string& webview_label, const std::string& event, const Json& payload);
 
     [[nodiscard]] GroupStore& groups() { return groups_; }
 

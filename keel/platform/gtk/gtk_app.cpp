@@ -14,6 +14,7 @@
 #include "base/fatal.h"
 #include "bridge.h"
 #include "desktop_linux.h"
+#include "file_drop.h"
 #include "js/scripts.h"
 #include "main_thread.h"
 #include "menu/default_menu.h"
@@ -133,6 +134,11 @@ Result<void> GtkApp::create_window(const WindowEntry& entry) {
                                        menu_bars_->make_menu_bar(), std::move(callbacks));
     if (!window.ok()) return window.error();
     bridge_->attach(window.value()->web_view(), entry.label);
+    if (entry.drag_drop_enabled) {
+        take_file_drops(window.value()->web_view(), [this, label = entry.label](const char* event, Json payload) {
+            bridge_->emit_to_web_view(label, event, payload);
+        });
+    }
     assets_->add_web_view(entry.label, start_address(entry));
     windows_.push_back(std::move(window).value());
     return {};
@@ -160,6 +166,8 @@ void GtkApp::on_window_destroyed(const std::string& label) {
         gone);
     bridge_->forget_web_view(label);
     assets_->remove_web_view(label);
+    resources_.release_webview(label);
+    resources_.release_window(label);
     if (windows_.empty()) request_exit(0);
 }
 
@@ -169,7 +177,9 @@ void GtkApp::request_exit(int code) {
     if (loop_ != nullptr) g_main_loop_quit(loop_);
 }
 
-void GtkApp::exit_notification() { bridge_->release_resources(); }
+// What pages registered goes first from the application-wide table, then
+// from each window's, then from each web view's.
+void GtkApp::exit_notification() { resources_.release_all(); }
 
 void GtkApp::quit() {
     exit_notification();

@@ -12,6 +12,7 @@
 
 #include <keel/app.h>
 #include <keel/host.h>
+#include <keel/resources.h>
 
 #include "native_window.h"
 #include "task_pool.h"
@@ -44,6 +45,7 @@ public:
     [[nodiscard]] const AppContext& context() const override { return context_; }
     [[nodiscard]] const std::string& bridge_key() const override { return key_; }
     Desktop& desktop() override;
+    ResourceTables* resources() override { return &resources_; }
 
     // Ends the process after the exit notification (the menu's Quit).
     [[noreturn]] void quit();
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<AssetScheme> assets_;
     std::unique_ptr<MenuBarFactory> menu_bars_;
     std::unique_ptr<Desktop> desktop_;
+    ResourceTables resources_;
     TaskPool tasks_;
     std::vector<std::unique_ptr<NativeWindow>> windows_;
     GMainLoop* loop_ = nullptr;

@@ -20,6 +20,7 @@ SCREEN_WIDTH = 1920
 SCREEN_HEIGHT = 1080
 _OPENBOX_RC = Path(__file__).with_name("openbox-rc.xml")
 _BUS_CONFIG = Path(__file__).with_name("session-bus.conf")
+_A11Y_REGISTRY = "/usr/libexec/at-spi2-registryd"  # Debian package at-spi2-core
 
 # Variables worth passing on from the outer environment; everything else is
 # left out so that the host's desktop (WAYLAND_DISPLAY, a session bus, GTK
@@ -73,7 +74,7 @@ class Desktop:
         desktop = cls()
         try:
             desktop._start_xvfb()
-            desktop._start_bus()
+            desktop._start_buses()
             desktop._start_window_manager()
         except BaseException:
             desktop.close()
@@ -114,18 +115,38 @@ class Desktop:
         self.display = ":" + number.decode().strip()
         self.env = {**clean_environment(), "DISPLAY": self.display}
 
-    def _start_bus(self) -> None:
+    def _start_buses(self) -> None:
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_bus("session")
+        # The accessibility bus and registry that a desktop session provides;
+        # without them the web process writes warnings to the app's stderr.
+        if os.path.exists(_A11Y_REGISTRY):
+            self._start_accessibility()
+
+    def _start_accessibility(self) -> None:
+        a11y = self._start_bus("a11y")
+        self.env["AT_SPI_BUS_ADDRESS"] = a11y
+        self._procs.append(processes.spawn([_A11Y_REGISTRY], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        query = ["dbus-send", f"--bus={a11y}", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                 "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.atspi.Registry"]
+        deadline = time.monotonic() + 15
+        while "boolean true" not in _run_quiet(query, self.env).stdout:
+            if time.monotonic() > deadline:
+                raise RuntimeError("the accessibility registry did not start within 15 s")
+            time.sleep(0.05)
+
+    def _start_bus(self, name: str) -> str:
         bus = processes.spawn(
             ["dbus-daemon", f"--config-file={_BUS_CONFIG}", "--nofork", "--nopidfile", "--print-address=1"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env={**self.env, **make_home(self._root / "bus")})
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env={**self.env, **make_home(self._root / name)})
         self._procs.append(bus)
         assert bus.stdout is not None
         if not select.select([bus.stdout], [], [], 15)[0]:
-            raise RuntimeError("dbus-daemon printed no address within 15 s")
+            raise RuntimeError(f"dbus-daemon ({name}) printed no address within 15 s")
         address = bus.stdout.readline().decode().strip()
         if not address:
-            raise RuntimeError(f"dbus-daemon exited with status {bus.wait()}")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+            raise RuntimeError(f"dbus-daemon ({name}) exited with status {bus.wait()}")
+        return address
 
     def _start_window_manager(self) -> None:
         env = {**self.env, **make_home(self._root / "wm")}

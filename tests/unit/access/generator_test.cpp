@@ -31,17 +31,25 @@ TEST(Expand, FollowsSetsAcrossManifestsAndCountsEachPermissionOnce) {
     EXPECT_FALSE(expanded.access.app_acl);
 }
 
+// "m0.json" for the first manifest, "c0.json" for the first capability.
+std::string file_name(char kind, std::size_t index) {
+    std::string name(1, kind);
+    name += std::to_string(index);
+    name += ".json";
+    return name;
+}
+
 Result<ResolvedAccess> expand_texts(const std::vector<std::string>& manifests,
                                     const std::vector<std::string>& capabilities) {
     std::vector<ManifestFile> manifest_files;
     for (std::size_t i = 0; i < manifests.size(); ++i) {
-        auto file = parse_manifest(manifests[i], "m" + std::to_string(i) + ".json");
+        auto file = parse_manifest(manifests[i], file_name('m', i));
         if (!file) return file.error();
         manifest_files.push_back(std::move(file).value());
     }
     std::vector<CapabilityFile> capability_files;
     for (std::size_t i = 0; i < capabilities.size(); ++i) {
-        auto file = parse_capability(capabilities[i], "c" + std::to_string(i) + ".json");
+        auto file = parse_capability(capabilities[i], file_name('c', i));
         if (!file) return file.error();
         capability_files.push_back(std::move(file).value());
     }

@@ -36,7 +36,13 @@ TEST(ContextThread, BuildsTheContextOnANamedThreadWithAn8MiBStack) {
     EXPECT_TRUE(on_other_thread);
 }
 
-using ContextThreadDeathTest = ::testing::Test;
+// Libraries linked into the test may start threads of their own at load
+// time. A forked child would inherit their stacks as reusable thread stacks,
+// so each death test runs in a freshly started copy of the binary instead.
+class ContextThreadDeathTest : public ::testing::Test {
+protected:
+    ContextThreadDeathTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
 
 TEST_F(ContextThreadDeathTest, AFailureIsReportedOnceByTheThreadThenStartupEndsWith101) {
     struct Failure {

@@ -12,9 +12,9 @@
 namespace keel {
 namespace {
 
+using testing::call_for;
 using testing::FakeHost;
 using testing::ReplyLog;
-using testing::call_for;
 
 // A group that takes the commands it lists and answers with "{group}:{command}".
 class EchoGroup final : public CommandGroup {
@@ -53,7 +53,8 @@ bool app_handler(CallRecord& call) {
 TEST(Dispatch, RoutesByPrefixAndAnswersOnce) {
     FakeHost host;
     GroupStore groups;
-    ASSERT_TRUE(groups.add(std::make_unique<EchoGroup>("window", std::vector<std::string>{"title", ""}), host, {}).ok());
+    ASSERT_TRUE(
+        groups.add(std::make_unique<EchoGroup>("window", std::vector<std::string>{"title", ""}), host, {}).ok());
     ASSERT_TRUE(groups.add(std::make_unique<EchoGroup>("event", std::vector<std::string>{"emit"}), host, {}).ok());
 
     struct Case {
@@ -96,9 +97,9 @@ TEST(GroupStore, ReRegisteringMovesTheGroupToTheEnd) {
     for (const char* name : {"path", "event", "window"}) {
         ASSERT_TRUE(groups.add(std::make_unique<EchoGroup>(name, std::vector<std::string>{}, &setups), host, {}).ok());
     }
-    ASSERT_TRUE(groups.add(std::make_unique<EchoGroup>("path", std::vector<std::string>{"join"}, &setups), host,
-                           Json{{"a", 1}})
-                    .ok());
+    ASSERT_TRUE(
+        groups.add(std::make_unique<EchoGroup>("path", std::vector<std::string>{"join"}, &setups), host, Json{{"a", 1}})
+            .ok());
     EXPECT_EQ(groups.names(), (std::vector<std::string>{"event", "window", "path"}));
     EXPECT_EQ(setups, (std::vector<std::string>{"path=null", "event=null", "window=null", R"(path={"a":1})"}));
     ReplyLog log;
@@ -110,8 +111,8 @@ TEST(GroupStore, FailedSetupLeavesTheStoreAsItWas) {
     FakeHost host;
     GroupStore groups;
     ASSERT_TRUE(groups.add(std::make_unique<EchoGroup>("menu", std::vector<std::string>{"old"}), host, {}).ok());
-    auto failed = groups.add(std::make_unique<EchoGroup>("menu", std::vector<std::string>{}, nullptr, "no display"),
-                             host, {});
+    auto failed =
+        groups.add(std::make_unique<EchoGroup>("menu", std::vector<std::string>{}, nullptr, "no display"), host, {});
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.message(), "failed to set up command group menu: no display");
     ReplyLog log;

@@ -11,9 +11,9 @@
 namespace keel {
 namespace {
 
+using testing::call_for;
 using testing::FakeHost;
 using testing::ReplyLog;
-using testing::call_for;
 
 TEST(ChannelValue, OnlyThePrefixFollowedByAU32) {
     EXPECT_EQ(*parse_channel_value("__CHANNEL__:0"), 0u);
@@ -29,7 +29,9 @@ TEST(ChannelValue, OnlyThePrefixFollowedByAU32) {
 
 TEST(ChannelValue, ArgumentErrorsNameKeyAndCommand) {
     ReplyLog log;
-    auto read = [&](Json payload) { return channel_arg(call_for("watch", std::move(payload), log), "watch", "onEvent"); };
+    auto read = [&](Json payload) {
+        return channel_arg(call_for("watch", std::move(payload), log), "watch", "onEvent");
+    };
     EXPECT_EQ(*read(Json{{"onEvent", "__CHANNEL__:12"}}), 12u);
     EXPECT_EQ(read(Json{{"onEvent", "12"}}).message(),
               "invalid args `onEvent` for command `watch`: invalid channel value `12`, expected a string in the "
@@ -103,8 +105,8 @@ TEST(Channel, BytesUpTo1023AreInlineLargerAreQueued) {
         channel.send_bytes(Bytes(2000, 3));
     }
     ASSERT_EQ(f.host.scripts.size(), 5u);
-    EXPECT_TRUE(f.host.scripts[0].source.starts_with(
-        "window.__KEEL_BRIDGE__.runCallback(7, {message: new Uint8Array([1,1,1,"));
+    EXPECT_TRUE(
+        f.host.scripts[0].source.starts_with("window.__KEEL_BRIDGE__.runCallback(7, {message: new Uint8Array([1,1,1,"));
     EXPECT_TRUE(f.host.scripts[0].source.ends_with("1]).buffer, index: 0})"));
     EXPECT_EQ(f.host.scripts[1].source, inline_message(7, "new Uint8Array([0,255]).buffer", 1));
     EXPECT_EQ(f.host.scripts[2].source, fetch_message(7, 0, 2));

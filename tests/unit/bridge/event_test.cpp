@@ -11,9 +11,9 @@
 namespace keel {
 namespace {
 
+using testing::call_for;
 using testing::FakeHost;
 using testing::ReplyLog;
-using testing::call_for;
 
 TEST(EventTarget, MatchingRules) {
     const auto any = EventTarget::any();
@@ -28,10 +28,17 @@ TEST(EventTarget, MatchingRules) {
         bool match;
     };
     const std::vector<Case> cases = {
-        {any, main_window, true},          {main_window, any, true},         {main_window, main_window, true},
-        {main_window, other_window, false}, {main_window, main_webview, false}, {any_main, main_webview, true},
-        {main_webview, any_main, true},    {any_main, app, false},           {app, any_main, false},
-        {app, app, true},                  {any_main, other_window, false},
+        {any, main_window, true},
+        {main_window, any, true},
+        {main_window, main_window, true},
+        {main_window, other_window, false},
+        {main_window, main_webview, false},
+        {any_main, main_webview, true},
+        {main_webview, any_main, true},
+        {any_main, app, false},
+        {app, any_main, false},
+        {app, app, true},
+        {any_main, other_window, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(event_targets_match(c.listener, c.sent), c.match)
@@ -159,10 +166,10 @@ TEST(EventGroup, CommandsAndTheirArgumentErrors) {
 
     EXPECT_TRUE(run("emit", Json{{"event", "ping"}}).only().is_ok());
     EXPECT_NE(host.scripts.back().source.find("payload: null}, [" + std::to_string(id) + "]"), std::string::npos);
-    EXPECT_TRUE(run("emit_to", Json{{"target", {{"kind", "Window"}, {"label", "main"}}}, {"event", "ping"},
-                                    {"payload", "hi"}})
-                    .only()
-                    .is_ok());
+    EXPECT_TRUE(
+        run("emit_to", Json{{"target", {{"kind", "Window"}, {"label", "main"}}}, {"event", "ping"}, {"payload", "hi"}})
+            .only()
+            .is_ok());
     EXPECT_NE(host.scripts.back().source.find("payload: \"hi\"}"), std::string::npos);
     EXPECT_TRUE(run("unlisten", Json{{"event", "ping"}, {"eventId", id}}).only().is_ok());
     EXPECT_FALSE(bus->has_listener("ping", EventTarget::any()));
@@ -193,7 +200,8 @@ TEST(EventGroup, CommandsAndTheirArgumentErrors) {
     CallRecord bytes = call_for("emit", Json(), bytes_log);
     bytes.payload = Bytes{1};
     EXPECT_TRUE(group.handle(bytes));
-    EXPECT_EQ(bytes_log.only_text(), "command emit expected a value for key event but the IPC call used a bytes payload");
+    EXPECT_EQ(bytes_log.only_text(),
+              "command emit expected a value for key event but the IPC call used a bytes payload");
 
     ReplyLog unknown_log;
     CallRecord unknown = call_for("once", Json::object(), unknown_log);

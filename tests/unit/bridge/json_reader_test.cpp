@@ -62,10 +62,24 @@ TEST(JsonReader, FaultsNameWhatAndWhere) {
 
 TEST(JsonReader, ReadsWhatTheStandardAllows) {
     const std::vector<std::string> valid = {
-        "0", "-0", "-0.0e-0", "1E+2", " \t\r\n{} ", "[]", "\"\"", "null", "true", "false",
-        "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00\"", "\"\xF0\x9F\x98\x80 \xE2\x80\xA8\"",
+        "0",
+        "-0",
+        "-0.0e-0",
+        "1E+2",
+        " \t\r\n{} ",
+        "[]",
+        "\"\"",
+        "null",
+        "true",
+        "false",
+        "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00\"",
+        "\"\xF0\x9F\x98\x80 \xE2\x80\xA8\"",
         "{\"a\":[1,{\"b\":null}],\"c\":\"d\"}",
-        "18446744073709551615", "18446744073709551616", "-9223372036854775809", "1e-400", "1e308",
+        "18446744073709551615",
+        "18446744073709551616",
+        "-9223372036854775809",
+        "1e-400",
+        "1e308",
     };
     for (const auto& text : valid) {
         auto value = read_json(text);

@@ -114,7 +114,9 @@ TEST(ReplyScript, TargetsAndValueForms) {
 
 TEST(ReplyScript, PageTextCannotBreakOutOfTheValue) {
     // Line and paragraph separators are escaped even in the inline form.
-    EXPECT_EQ(reply_script(Reply::ok_text("a\xE2\x80\xA8" "b\xE2\x80\xA9"), 1, 2),
+    EXPECT_EQ(reply_script(Reply::ok_text("a\xE2\x80\xA8"
+                                          "b\xE2\x80\xA9"),
+                           1, 2),
               R"(window.__KEEL_BRIDGE__.runCallback(1, "a\u2028b\u2029"))");
 
     // A page-chosen text inside a large reply goes through a single-quoted

@@ -12,7 +12,9 @@ namespace {
 
 using HeaderChange = std::pair<std::string, std::optional<std::string>>;  // nullopt removes the header
 
-std::string as_text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string as_text(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 HttpRequest post(const std::vector<HeaderChange>& changes, std::string body = "{}",
                  std::string url = "ipc://localhost/greet") {
@@ -53,7 +55,9 @@ TEST(SchemeRequest, RejectsWithTheFirstFaultInOrder) {
         {"empty subtype", {{"Content-Type", "application/"}}, "{}", "unknown content type"},
         {"parameter without value", {{"Content-Type", "application/json; charset"}}, "{}", "unknown content type"},
         {"unterminated quoted parameter", {{"Content-Type", "application/json; a=\"x"}}, "{}", "unknown content type"},
-        {"content type checked before key", {{"Content-Type", "bad"}, {"Keel-Key", std::nullopt}}, "{}",
+        {"content type checked before key",
+         {{"Content-Type", "bad"}, {"Keel-Key", std::nullopt}},
+         "{}",
          "unknown content type"},
         {"no key", {{"Keel-Key", std::nullopt}}, "{}", "missing Keel-Key header"},
         {"key not text", {{"Keel-Key", "k\xC3\xA9y"}}, "{}", "Keel-Key header value must be a string"},
@@ -62,9 +66,13 @@ TEST(SchemeRequest, RejectsWithTheFirstFaultInOrder) {
         {"origin not a URL", {{"Origin", "not a url"}}, "{}", "Origin header is not a valid URL"},
         {"no callback", {{"Keel-Callback", std::nullopt}}, "{}", "missing Keel-Callback header"},
         {"callback not text", {{"Keel-Callback", "1\x7F"}}, "{}", "Keel-Callback header value must be a string"},
-        {"callback above u32", {{"Keel-Callback", "4294967296"}}, "{}",
+        {"callback above u32",
+         {{"Keel-Callback", "4294967296"}},
+         "{}",
          "Keel-Callback header value must be a numeric string"},
-        {"callback far above u32", {{"Keel-Callback", "99999999999999999999999"}}, "{}",
+        {"callback far above u32",
+         {{"Keel-Callback", "99999999999999999999999"}},
+         "{}",
          "Keel-Callback header value must be a numeric string"},
         {"negative callback", {{"Keel-Callback", "-1"}}, "{}", "Keel-Callback header value must be a numeric string"},
         {"sign only", {{"Keel-Callback", "+"}}, "{}", "Keel-Callback header value must be a numeric string"},
@@ -72,7 +80,9 @@ TEST(SchemeRequest, RejectsWithTheFirstFaultInOrder) {
         {"empty callback", {{"Keel-Callback", ""}}, "{}", "Keel-Callback header value must be a numeric string"},
         {"padded callback", {{"Keel-Callback", " 1"}}, "{}", "Keel-Callback header value must be a numeric string"},
         {"hex callback", {{"Keel-Callback", "0x1"}}, "{}", "Keel-Callback header value must be a numeric string"},
-        {"callback checked before error", {{"Keel-Callback", "x"}, {"Keel-Error", std::nullopt}}, "{}",
+        {"callback checked before error",
+         {{"Keel-Callback", "x"}, {"Keel-Error", std::nullopt}},
+         "{}",
          "Keel-Callback header value must be a numeric string"},
         {"no error id", {{"Keel-Error", std::nullopt}}, "{}", "missing Keel-Error header"},
         {"error id not text", {{"Keel-Error", "\xFF"}}, "{}", "Keel-Error header value must be a string"},
@@ -128,7 +138,9 @@ TEST(SchemeRequest, CommandIsThePercentDecodedPathWithInvalidBytesReplaced) {
         {"ipc://localhost/plugin%3Aevent%7Clisten", "plugin:event|listen"},
         {"ipc://localhost/plugin:window|title", "plugin:window|title"},
         {"ipc://localhost/caf%C3%A9", "caf\xC3\xA9"},
-        {"ipc://localhost/bad%FFbyte", "bad\xEF\xBF\xBD" "byte"},
+        {"ipc://localhost/bad%FFbyte",
+         "bad\xEF\xBF\xBD"
+         "byte"},
         {"ipc://localhost/", ""},
         {"ipc://localhost/a%2Fb?query", "a/b"},
     };

@@ -35,8 +35,8 @@ std::string hex(const std::string& text) {
 
 // `script` must call runCallback once with `id` and a value equal to `expected`.
 void expect_callback(const std::string& name, const std::string& script, std::uint32_t id, const Json& expected) {
-    std::cout << "expectCallback(" << Json(name).dump() << ", () => {\n" << script << "\n}, " << id << ", '"
-              << hex(expected.dump()) << "');\n";
+    std::cout << "expectCallback(" << Json(name).dump() << ", () => {\n"
+              << script << "\n}, " << id << ", '" << hex(expected.dump()) << "');\n";
 }
 
 const std::vector<std::string> hostile_texts = {
@@ -44,7 +44,8 @@ const std::vector<std::string> hostile_texts = {
     "\"); pwned(); (\"",
     "`${pwned()}`",
     "\\'); pwned(); //",
-    "line\nbreak\r\n\xE2\x80\xA8" "sep\xE2\x80\xA9",
+    "line\nbreak\r\n\xE2\x80\xA8"
+    "sep\xE2\x80\xA9",
     "</script><script>pwned()</script><!--",
     std::string("\x01\x1F\x7F nul:\0 end", 13),
     "caf\xC3\xA9 \xF0\x9F\x98\x80",
@@ -105,7 +106,8 @@ console.error = (...args) => logged.push(args);
             keel::Channel channel(9, "main", host, std::make_shared<keel::ChannelDataQueue>());
             channel.send(Json{{"text", text}});
         }
-        expect_callback(tag + " channel", host.scripts.at(0).source, 9, Json{{"message", {{"text", text}}}, {"index", 0}});
+        expect_callback(tag + " channel", host.scripts.at(0).source, 9,
+                        Json{{"message", {{"text", text}}}, {"index", 0}});
         std::cout << "window.__internal_unstable_listeners_function_id__ = (data, ids) => "
                      "window.__KEEL_BRIDGE__.runCallback(ids[0], data);\n";
         expect_callback(tag + " event", keel::emit_script("ping", Json(text).dump(), {4}), 4,

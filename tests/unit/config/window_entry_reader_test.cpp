@@ -197,5 +197,26 @@ TEST(WindowEntryReader, QuotesHostileKeysShortAndPrintable) {
     EXPECT_NE(control.message().find(R"(`a\u0007b`)"), std::string::npos) << control.message();
 }
 
+TEST(WindowEntryReader, HostileTextGivesAnErrorThatIsValidText) {
+    const std::string deep_array = std::string(100000, '[') + std::string(100000, ']');
+    std::string deep_object;
+    for (int i = 0; i < 20000; ++i) deep_object += R"({"parent":)";
+    deep_object += "1" + std::string(20000, '}');
+    const std::string cases[] = {
+        deep_array,
+        deep_object,
+        "{\"label\": \"\xff\xfe\"}",
+        "{\"\xc3\": 1}",
+        "{\"title\": \"" + std::string(10000, 'x') + "\xff",
+    };
+    for (const std::string& text : cases) {
+        auto entry = read_window_entry(text);
+        ASSERT_FALSE(entry.ok());
+        // Strict serialisation throws on invalid UTF-8.
+        EXPECT_NO_THROW((void)Json(entry.message()).dump()) << entry.message();
+        EXPECT_LT(entry.message().size(), 300U);
+    }
+}
+
 }  // namespace
 }  // namespace keel

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <keel/context.h>
 #include <keel/host.h>
 
 #include "groups/opener/opener_group.h"
@@ -39,9 +40,11 @@ public:
     void evaluate_script(const std::string&, std::string) override {}
     void spawn(std::function<void()> task) override { tasks.push_back(std::move(task)); }
     void run_on_main(std::function<void()> task) override { task(); }
-    [[nodiscard]] const AppContext& context() const override { std::abort(); }
+    [[nodiscard]] const AppContext& context() const override { return app_context; }
     [[nodiscard]] const std::string& bridge_key() const override { return key; }
     Desktop& desktop() override { return fake_desktop; }
+
+    AppContext app_context;  // no access tables: scopes come from the test
 
     void run_tasks() {
         auto pending = std::move(tasks);

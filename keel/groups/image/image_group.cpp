@@ -1,0 +1,138 @@
+#include "groups/image/image_group.h"
+
+#include <memory>
+
+#include <keel/host.h>
+#include <keel/resources.h>
+
+#include "bridge/args.h"
+#include "groups/image/image_decoding.h"
+#include "groups/image/image_resource.h"
+
+namespace keel {
+
+namespace {
+
+// A JSON array of numbers 0..255, which is how pages send byte arrays.
+Result<Bytes> byte_list_arg(const CallRecord& call, std::string_view command, std::string_view key) {
+    auto value = find_arg(call, command, key);
+    if (!value) return value.error();
+    const Json& list = **value;
+    if (!list.is_array()) return make_error(invalid_args(command, key, invalid_type(list, "a sequence of bytes")));
+    Bytes bytes;
+    bytes.reserve(list.size());
+    for (const auto& element : list) {
+        const auto number = as_u32(element);
+        if (!number || *number > 255) return make_error(invalid_args(command, key, invalid_type(element, "a byte")));
+        bytes.push_back(static_cast<std::uint8_t>(*number));
+    }
+    return bytes;
+}
+
+ResourceCaller caller_of(const CallRecord& call) {
+    return {call.webview_label, call.window_label};
+}
+
+}  // namespace
+
+ImageGroup::ImageGroup() : CommandGroup("image") {}
+
+Result<void> ImageGroup::setup(Host& host, const Json& settings) {
+    (void)settings;
+    host_ = &host;
+    return {};
+}
+
+ResourceTables* ImageGroup::tables(const CallRecord& call) {
+    ResourceTables* tables = host_ == nullptr ? nullptr : host_->resources();
+    if (tables == nullptr) call.responder.reject("resource tables are not available");
+    return tables;
+}
+
+void ImageGroup::create(CallRecord& call) {
+    const auto fail = [&call](const std::string& message) { call.responder.reject(message); };
+    auto width = u32_arg(call, "new", "width");
+    if (!width) return fail(width.message());
+    auto height = u32_arg(call, "new", "height");
+    if (!height) return fail(height.message());
+    if (auto checked = check_image_size(*width, *height); !checked) return fail(checked.message());
+    // Checked before the bytes are copied out of the JSON value.
+    const std::uint64_t expected = std::uint64_t{*width} * *height * 4;
+    auto given = find_arg(call, "new", "rgba");
+    if (given && (*given)->is_array() && (*given)->size() != expected) {
+        return fail("rgba holds " + std::to_string((*given)->size()) + " bytes but a " + std::to_string(*width) +
+                    " x " + std::to_string(*height) + " image needs " + std::to_string(expected));
+    }
+    auto rgba = byte_list_arg(call, "new", "rgba");
+    if (!rgba) return fail(rgba.message());
+    ResourceTables* resources = tables(call);
+    if (resources == nullptr) return;
+    const ResourceId rid = resources->add_to_webview(
+        call.webview_label, std::make_shared<ImageResource>(Image::owned(std::move(*rgba), *width, *height)));
+    call.responder.resolve(Json(rid));
+}
+
+void ImageGroup::decode(CallRecord& call, bool from_path) {
+    std::string path;
+    Bytes bytes;
+    if (from_path) {
+        auto given = string_arg(call, "from_path", "path");
+        if (!given) return (void)call.responder.reject(given.message());
+        path = std::move(*given);
+    } else {
+        auto given = byte_list_arg(call, "from_bytes", "bytes");
+        if (!given) return (void)call.responder.reject(given.message());
+        bytes = std::move(*given);
+    }
+    ResourceTables* resources = tables(call);
+    if (resources == nullptr) return;
+    // Decoding a large file takes a while: keep it off the main thread.
+    host_->spawn([resources, from_path, path = std::move(path), bytes = std::move(bytes), webview = call.webview_label,
+                  responder = call.responder] {
+        auto image = from_path ? load_image_file(path) : decode_image(bytes);
+        if (!image) return (void)responder.reject(image.message());
+        const ResourceId rid = resources->add_to_webview(webview, std::make_shared<ImageResource>(std::move(*image)));
+        responder.resolve(Json(rid));
+    });
+}
+
+void ImageGroup::rgba(CallRecord& call) {
+    auto rid = u32_arg(call, "rgba", "rid");
+    if (!rid) return (void)call.responder.reject(rid.message());
+    ResourceTables* resources = tables(call);
+    if (resources == nullptr) return;
+    auto image = resources->get<ImageResource>(caller_of(call), *rid);
+    if (!image) return (void)call.responder.reject(image.message());
+    const auto pixels = (*image)->image().rgba();
+    call.responder.respond(Reply::ok_bytes(Bytes(pixels.begin(), pixels.end())));
+}
+
+void ImageGroup::size(CallRecord& call) {
+    auto rid = u32_arg(call, "size", "rid");
+    if (!rid) return (void)call.responder.reject(rid.message());
+    ResourceTables* resources = tables(call);
+    if (resources == nullptr) return;
+    auto image = resources->get<ImageResource>(caller_of(call), *rid);
+    if (!image) return (void)call.responder.reject(image.message());
+    const Image& found = (*image)->image();
+    call.responder.resolve(Json{{"width", found.width()}, {"height", found.height()}});
+}
+
+bool ImageGroup::handle(CallRecord& call) {
+    if (call.command == "new") {
+        create(call);
+    } else if (call.command == "from_bytes") {
+        decode(call, false);
+    } else if (call.command == "from_path") {
+        decode(call, true);
+    } else if (call.command == "rgba") {
+        rgba(call);
+    } else if (call.command == "size") {
+        size(call);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace keel
