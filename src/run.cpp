@@ -19,11 +19,12 @@ keel::Result<keel::AppContext> make_app_context() {
     return build_context(make_embedded_assets());
 }
 
-int run_app(const ContextFactory& make_context) {
+int run_app(const ContextFactory& make_context, const std::function<void(keel::Builder&)>& customize) {
     auto builder = keel::Builder::create();
     if (!builder) keel::fatal("creating the application builder failed: " + builder.message());
     builder->add_group(make_opener());
     builder->set_command_handler(greet_handler);
+    if (customize) customize(*builder);
 
     keel::AppContext context = build_context_on_thread(make_context);
 

@@ -25,11 +25,18 @@ std::optional<std::string_view> Headers::get(std::string_view name) const {
     return std::nullopt;
 }
 
-Reply Reply::ok_json(const Json& value) { return Reply{Kind::ok, value.dump()}; }
-Reply Reply::ok_text(std::string_view text) { return Reply{Kind::ok, Json(std::string(text)).dump()}; }
+namespace {
+
+// Text that is not valid UTF-8 is repaired rather than allowed to throw.
+std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+}  // namespace
+
+Reply Reply::ok_json(const Json& value) { return Reply{Kind::ok, dump(value)}; }
+Reply Reply::ok_text(std::string_view text) { return Reply{Kind::ok, dump(Json(std::string(text)))}; }
 Reply Reply::ok_bytes(Bytes bytes) { return Reply{Kind::ok, std::move(bytes)}; }
-Reply Reply::error_json(const Json& value) { return Reply{Kind::error, value.dump()}; }
-Reply Reply::error_text(std::string_view message) { return Reply{Kind::error, Json(std::string(message)).dump()}; }
+Reply Reply::error_json(const Json& value) { return Reply{Kind::error, dump(value)}; }
+Reply Reply::error_text(std::string_view message) { return Reply{Kind::error, dump(Json(std::string(message)))}; }
 
 struct Responder::Slot {
     Sink sink;

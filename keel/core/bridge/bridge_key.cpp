@@ -14,7 +14,10 @@ namespace keel {
 namespace {
 
 std::string os_error_text(int code) {
-    return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+    std::array<char, 256> buffer{};
+    // The GNU strerror_r: returns the text, which may not be in the buffer.
+    const char* text = strerror_r(code, buffer.data(), buffer.size());
+    return std::string(text) + " (os error " + std::to_string(code) + ")";
 }
 
 Result<void> read_urandom(std::span<std::uint8_t> buffer) {

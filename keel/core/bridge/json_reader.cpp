@@ -1,6 +1,5 @@
 #include "bridge/json_reader.h"
 
-#include <locale.h>
 #include <cerrno>
 #include <clocale>
 #include <cmath>

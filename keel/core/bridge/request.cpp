@@ -17,7 +17,7 @@ constexpr std::string_view json_type = "application/json";
 constexpr std::string_view bytes_type = "application/octet-stream";
 
 Bytes to_bytes(std::string_view text) {
-    return Bytes(text.begin(), text.end());
+    return {text.begin(), text.end()};
 }
 
 void add_cors_headers(HttpResponse& response) {

@@ -1,6 +1,9 @@
 #include "shell/shell_groups.h"
 
 #include "event/event_group.h"
+#include "menu/menu_group.h"
+#include "webview/webview_group.h"
+#include "window/window_group.h"
 #include "groups/app/app_group.h"
 #include "groups/image/image_group.h"
 #include "groups/path/path_group.h"
@@ -24,6 +27,12 @@ std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(std::shared_ptr<Eve
     for (std::string_view name : shell_group_names) {
         if (name == "event") {
             groups.push_back(std::make_unique<EventGroup>(events));
+        } else if (name == "window") {
+            groups.push_back(std::make_unique<WindowGroup>());
+        } else if (name == "webview") {
+            groups.push_back(std::make_unique<WebviewGroup>());
+        } else if (name == "menu") {
+            groups.push_back(std::make_unique<MenuGroup>(events));
         } else if (name == "path") {
             groups.push_back(std::make_unique<PathGroup>());
         } else if (name == "app") {

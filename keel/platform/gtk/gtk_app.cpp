@@ -15,6 +15,7 @@
 #include "bridge.h"
 #include "desktop_linux.h"
 #include "file_drop.h"
+#include "gtk_window_system.h"
 #include "js/scripts.h"
 #include "main_thread.h"
 #include "menu/default_menu.h"
@@ -70,6 +71,7 @@ Result<void> GtkApp::build() {
         if (!menu.ok()) return make_error("failed to build the application menu: " + menu.message());
         KEEL_TRY(menu_bars_->install(std::move(menu).value()));
     }
+    window_system_ = std::make_unique<GtkWindowSystem>(*this, *menu_bars_);
 
     // The shell's own groups, each set up at once, then the shared values
     // and the channel group; the last pass sets up what the builder brought
@@ -228,6 +230,8 @@ void GtkApp::spawn(std::function<void()> task) { tasks_.spawn(std::move(task)); 
 void GtkApp::run_on_main(std::function<void()> task) { run_on_main_thread(std::move(task)); }
 
 Desktop& GtkApp::desktop() { return *desktop_; }
+
+WindowSystem* GtkApp::window_system() { return window_system_.get(); }
 
 }  // namespace gtk
 }  // namespace keel

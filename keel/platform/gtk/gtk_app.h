@@ -22,6 +22,7 @@ namespace keel::gtk {
 
 class AssetScheme;
 class Bridge;
+class GtkWindowSystem;
 class MenuBarFactory;
 
 class GtkApp final : public App, public Host {
@@ -45,6 +46,7 @@ public:
     [[nodiscard]] const AppContext& context() const override { return context_; }
     [[nodiscard]] const std::string& bridge_key() const override { return key_; }
     Desktop& desktop() override;
+    WindowSystem* window_system() override;
     ResourceTables* resources() override { return &resources_; }
 
     // Ends the process after the exit notification (the menu's Quit).
@@ -72,6 +74,8 @@ private:
     std::unique_ptr<Bridge> bridge_;
     std::unique_ptr<AssetScheme> assets_;
     std::unique_ptr<MenuBarFactory> menu_bars_;
+    // After the menu bars it renders through; before the groups that use it are set up.
+    std::unique_ptr<GtkWindowSystem> window_system_;
     std::unique_ptr<Desktop> desktop_;
     ResourceTables resources_;
     TaskPool tasks_;

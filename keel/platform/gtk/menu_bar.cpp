@@ -19,6 +19,8 @@ struct ItemAction {
 
 GtkWindow* window_of(GtkWidget* item) {
     auto* bar = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(item), bar_key));
+    // A popup menu lives in a window of its own: its items act on the window it is attached to.
+    if (bar && GTK_IS_MENU(bar)) bar = gtk_menu_get_attach_widget(GTK_MENU(bar));
     GtkWidget* top = bar ? gtk_widget_get_toplevel(bar) : nullptr;
     return top && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
 }
@@ -101,9 +103,27 @@ bool rendered(PredefinedKind kind) {
            kind != PredefinedKind::show_all;
 }
 
+struct ItemNotice {
+    const MenuBarFactory* factory;
+    std::string id;
+};
+
+void on_item_activate(GtkMenuItem* /*item*/, gpointer data) {
+    const auto* notice = static_cast<const ItemNotice*>(data);
+    notice->factory->notify_item_activated(notice->id);
+}
+
+// Items that pages make tell the factory's receiver when they are chosen.
+GtkWidget* notifying(GtkWidget* widget, const MenuBarFactory& factory, const std::string& id) {
+    g_signal_connect_data(widget, "activate", G_CALLBACK(on_item_activate), new ItemNotice{&factory, id},
+                          [](gpointer data, GClosure*) { delete static_cast<ItemNotice*>(data); }, G_CONNECT_DEFAULT);
+    return widget;
+}
+
 class Renderer {
 public:
-    Renderer(GtkApp& app, GtkWidget* bar, GtkAccelGroup* accels) : app_(app), bar_(bar), accels_(accels) {}
+    Renderer(GtkApp& app, const MenuBarFactory& factory, GtkWidget* bar, GtkAccelGroup* accels)
+        : app_(app), factory_(factory), bar_(bar), accels_(accels) {}
 
     void add_items(GtkMenuShell* shell, const std::vector<MenuItem>& items) {
         bool last_was_separator = true;  // no separator at the top
@@ -127,13 +147,16 @@ private:
         g_object_set_data(G_OBJECT(widget), bar_key, bar_);
         // Enabled exactly as the model says, whatever the page's state.
         gtk_widget_set_sensitive(widget, enabled ? TRUE : FALSE);
-        if (accelerator) {
-            guint key = 0;
-            GdkModifierType mods{};
-            gtk_accelerator_parse(gtk_accelerator(*accelerator).c_str(), &key, &mods);
-            if (key != 0) gtk_widget_add_accelerator(widget, "activate", accels_, key, mods, GTK_ACCEL_VISIBLE);
-        }
+        add_accelerator(widget, accelerator);
         return widget;
+    }
+
+    void add_accelerator(GtkWidget* widget, const std::optional<Accelerator>& accelerator) {
+        if (!accelerator) return;
+        guint key = 0;
+        GdkModifierType mods{};
+        gtk_accelerator_parse(gtk_accelerator(*accelerator).c_str(), &key, &mods);
+        if (key != 0) gtk_widget_add_accelerator(widget, "activate", accels_, key, mods, GTK_ACCEL_VISIBLE);
     }
 
     GtkWidget* render(const Submenu& submenu) {
@@ -157,18 +180,25 @@ private:
         return widget;
     }
 
-    GtkWidget* render(const NormalItem& item) { return labelled(item.text, item.enabled, item.accelerator); }
+    GtkWidget* render(const NormalItem& item) {
+        return notifying(labelled(item.text, item.enabled, item.accelerator), factory_, item.id);
+    }
 
     GtkWidget* render(const CheckItem& item) {
         GtkWidget* widget = gtk_check_menu_item_new_with_label(remove_mnemonics(item.text).c_str());
         gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), item.checked ? TRUE : FALSE);
         gtk_widget_set_sensitive(widget, item.enabled ? TRUE : FALSE);
-        return widget;
+        g_object_set_data(G_OBJECT(widget), bar_key, bar_);
+        add_accelerator(widget, item.accelerator);
+        return notifying(widget, factory_, item.id);
     }
 
-    GtkWidget* render(const IconItem& item) { return labelled(item.text, item.enabled, item.accelerator); }
+    GtkWidget* render(const IconItem& item) {
+        return notifying(labelled(item.text, item.enabled, item.accelerator), factory_, item.id);
+    }
 
     GtkApp& app_;
+    const MenuBarFactory& factory_;
     GtkWidget* bar_;
     GtkAccelGroup* accels_;
 };
@@ -185,12 +215,27 @@ Result<void> MenuBarFactory::install(Menu menu) {
 GtkWidget* MenuBarFactory::make_menu_bar() {
     auto menu = store_.current();
     if (!menu) return nullptr;
+    return make_menu_bar(*menu);
+}
+
+GtkWidget* MenuBarFactory::make_menu_bar(const Menu& menu) {
     GtkWidget* bar = gtk_menu_bar_new();
     GtkAccelGroup* accels = gtk_accel_group_new();
     // The window the bar is packed into takes the shortcuts.
     g_object_set_data_full(G_OBJECT(bar), "keel-accel-group", accels, g_object_unref);
-    Renderer(app_, bar, accels).add_items(GTK_MENU_SHELL(bar), menu->items());
+    Renderer(app_, *this, bar, accels).add_items(GTK_MENU_SHELL(bar), menu.items());
     return bar;
+}
+
+GtkWidget* MenuBarFactory::make_popup_menu(const Menu& menu, GtkWindow* window) {
+    GtkWidget* popup = gtk_menu_new();
+    gtk_menu_attach_to_widget(GTK_MENU(popup), GTK_WIDGET(window), nullptr);
+    // Shortcuts are shown but belong to the menu bars: a popup takes none of its own.
+    GtkAccelGroup* accels = gtk_accel_group_new();
+    g_object_set_data_full(G_OBJECT(popup), "keel-accel-group", accels, g_object_unref);
+    gtk_menu_set_accel_group(GTK_MENU(popup), accels);
+    Renderer(app_, *this, popup, accels).add_items(GTK_MENU_SHELL(popup), menu.items());
+    return popup;
 }
 
 }  // namespace keel::gtk

@@ -1,15 +1,24 @@
 // MarlTide for end-to-end tests: the shipped startup code, with the main
 // window pointed at a page the test serves.
-//   marltide-e2e [--url ADDRESS] [--fail-context]
+//   marltide-e2e [--url ADDRESS] [--fail-context] [--page-script FILE]
 // --url replaces the main window's first page (any page-address form).
 // --fail-context makes building the application context fail, to test that
 // startup ends with status 101.
+// --page-script injects the file's text into every page at document start,
+// after the shell's own scripts: how tests run code inside local pages,
+// whose content the test cannot serve itself.
 
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include <keel/command_group.h>
 #include <keel/config.h>
 
 #include "run.h"
@@ -18,6 +27,7 @@ namespace {
 
 struct Options {
     std::optional<std::string> url;
+    std::optional<std::string> page_script_file;
     bool fail_context = false;
 };
 
@@ -29,12 +39,38 @@ std::optional<Options> parse_options(int argc, char** argv) {
             options.fail_context = true;
         } else if (arg == "--url" && i + 1 < argc) {
             options.url = argv[++i];
+        } else if (arg == "--page-script" && i + 1 < argc) {
+            options.page_script_file = argv[++i];
         } else {
             return std::nullopt;
         }
     }
     return options;
 }
+
+std::optional<std::string> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Carries the test's script into every page; it has no commands.
+class TestPageScript final : public keel::CommandGroup {
+public:
+    explicit TestPageScript(std::string script) : keel::CommandGroup("e2e_page"), script_(std::move(script)) {}
+
+    bool handle(keel::CallRecord& call) override {
+        (void)call;
+        return false;
+    }
+
+    [[nodiscard]] std::vector<std::string> page_scripts() const override { return {script_}; }
+
+private:
+    std::string script_;
+};
 
 keel::Result<keel::AppContext> make_test_context(const Options& options) {
     if (options.fail_context) return keel::make_error("creating the context failed on request (--fail-context)");
@@ -48,8 +84,19 @@ keel::Result<keel::AppContext> make_test_context(const Options& options) {
 int main(int argc, char** argv) {
     const auto options = parse_options(argc, argv);
     if (!options) {
-        std::fputs("usage: marltide-e2e [--url ADDRESS] [--fail-context]\n", stderr);
+        std::fputs("usage: marltide-e2e [--url ADDRESS] [--fail-context] [--page-script FILE]\n", stderr);
         return 2;
     }
-    return marltide::run_app([&] { return make_test_context(*options); });
+    std::optional<std::string> page_script;
+    if (options->page_script_file) {
+        page_script = read_file(*options->page_script_file);
+        if (!page_script) {
+            std::fprintf(stderr, "marltide-e2e: cannot read %s\n", options->page_script_file->c_str());
+            return 2;
+        }
+    }
+    return marltide::run_app([&] { return make_test_context(*options); },
+                             [&](keel::Builder& builder) {
+                                 if (page_script) builder.add_group(std::make_unique<TestPageScript>(*page_script));
+                             });
 }

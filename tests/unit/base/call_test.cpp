@@ -41,3 +41,13 @@ TEST(Headers, LookupIgnoresCase) {
 
 }  // namespace
 }  // namespace keel
+
+namespace keel {
+namespace {
+
+TEST(Reply, InvalidUtf8IsRepairedNotThrown) {
+    EXPECT_EQ(Reply::error_text("bad \xFF byte").json_text(), "\"bad \xEF\xBF\xBD byte\"");
+}
+
+}  // namespace
+}  // namespace keel
