@@ -8,10 +8,16 @@ packages=(
   build-essential cmake pkg-config git clang clang-tidy clang-format
   libgtk-3-dev libwebkit2gtk-4.1-dev libgl1-mesa-dri
   nlohmann-json3-dev libbrotli-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-  nodejs npm python3
+  python3
   xdg-utils libgtk-3-bin
   xvfb xauth xdotool wmctrl at-spi2-core openbox x11-utils imagemagick dbus-x11
 )
+
+# Node.js (with npm) builds the page scripts and the start page; an
+# installed one is kept, since mixing Node.js builds breaks npm.
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do

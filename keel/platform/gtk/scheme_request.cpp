@@ -58,10 +58,16 @@ void finish_scheme_request(WebKitURISchemeRequest* request, int status,
     g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
     g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, size);
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason_phrase(status));
-    // The content type must travel inside the header set: WebKit ignores
-    // set_content_type once headers are given.
+    // The content type goes both ways: as the response's MIME type, which
+    // decides whether the view can show a navigation (set before the
+    // headers, or it is ignored), and inside the header set pages read.
     SoupMessageHeaders* soup_headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    for (const auto& [name, value] : headers) soup_message_headers_append(soup_headers, name.c_str(), value.c_str());
+    for (const auto& [name, value] : headers) {
+        if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0) {
+            webkit_uri_scheme_response_set_content_type(response, value.c_str());
+        }
+        soup_message_headers_append(soup_headers, name.c_str(), value.c_str());
+    }
     webkit_uri_scheme_response_set_http_headers(response, soup_headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
 }
