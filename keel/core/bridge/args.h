@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <keel/call.h>
 #include <keel/result.h>
@@ -36,5 +37,12 @@ void answer_with(const CallRecord& call, const Result<Json>& answer);
 
 Result<std::string> string_arg(const CallRecord& call, std::string_view command, std::string_view key);
 Result<std::uint32_t> u32_arg(const CallRecord& call, std::string_view command, std::string_view key);
+
+// Absent and null both give nothing; a bytes payload still fails.
+Result<std::optional<std::string>> optional_string_arg(const CallRecord& call, std::string_view command,
+                                                       std::string_view key);
+// A JSON array of strings.
+Result<std::vector<std::string>> string_list_arg(const CallRecord& call, std::string_view command,
+                                                 std::string_view key);
 
 }  // namespace keel

@@ -7,7 +7,6 @@
 
 #include "base/url.h"
 #include "bridge/args.h"
-#include "groups/path/path_args.h"
 #include "groups/path/path_text.h"
 
 namespace keel {
