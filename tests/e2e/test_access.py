@@ -102,6 +102,15 @@ class AccessTest(AppTestCase):
             **{name: {"ok": False, "value": "plugin tray not found"} for name in GRANTED
                if name.startswith("plugin:tray|")},
             **{name: outcome for name, _, outcome in UNGRANTED},
+            # The window group answers for the caller's window with what GTK
+            # reports (logical size times the scale factor, 1 on Xvfb).
+            "plugin:window|title": {"ok": True, "value": "MarlTide"},
+            "plugin:window|inner_size": {"ok": True, "value": {"width": 1280, "height": 800}},
+            "plugin:window|scale_factor": {"ok": True, "value": 1},
+            "plugin:window|get_all_windows": {"ok": True, "value": ["main"]},
+            "plugin:window|is_resizable": {"ok": True, "value": True},
+            "plugin:window|is_decorated": {"ok": True, "value": True},
+            "plugin:window|is_fullscreen": {"ok": True, "value": False},
         }
         for name, outcome in exact.items():
             with self.subTest(name):
