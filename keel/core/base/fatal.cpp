@@ -10,7 +10,9 @@ namespace {
 thread_local std::string report_thread_name = "main";
 }
 
-void set_thread_name_for_reports(std::string_view name) { report_thread_name = std::string(name); }
+void set_thread_name_for_reports(std::string_view name) {
+    report_thread_name = std::string(name);
+}
 
 void report_fatal(std::string_view message) {
     std::string line = "fatal error in thread '" + report_thread_name + "': ";

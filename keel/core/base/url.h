@@ -13,11 +13,11 @@
 namespace keel {
 
 struct Url {
-    std::string scheme;              // lower case, without ':'
-    bool has_authority = false;      // "//" followed the scheme
-    std::string host;                // lower case; may be empty
-    std::optional<std::uint16_t> port;  // only when written and not the scheme's default
-    std::string path;                // as written ("/" for empty paths of http(s))
+    std::string scheme;                   // lower case, without ':'
+    bool has_authority = false;           // "//" followed the scheme
+    std::string host;                     // lower case; may be empty
+    std::optional<std::uint16_t> port;    // only when written and not the scheme's default
+    std::string path;                     // as written ("/" for empty paths of http(s))
     std::optional<std::string> query;     // without '?'
     std::optional<std::string> fragment;  // without '#'
 

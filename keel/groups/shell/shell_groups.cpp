@@ -1,13 +1,13 @@
 #include "shell/shell_groups.h"
 
 #include "event/event_group.h"
-#include "menu/menu_group.h"
-#include "webview/webview_group.h"
-#include "window/window_group.h"
 #include "groups/app/app_group.h"
 #include "groups/image/image_group.h"
 #include "groups/path/path_group.h"
 #include "groups/resources/resources_group.h"
+#include "menu/menu_group.h"
+#include "webview/webview_group.h"
+#include "window/window_group.h"
 
 namespace keel {
 

@@ -15,8 +15,8 @@ namespace keel {
 class EventBus;
 
 // Names of the shell's groups in registration order.
-inline constexpr std::string_view shell_group_names[] = {"path",      "event", "window", "webview",
-                                                         "app",       "resources", "image",  "menu"};
+inline constexpr std::string_view shell_group_names[] = {"path", "event",     "window", "webview",
+                                                         "app",  "resources", "image",  "menu"};
 
 std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(std::shared_ptr<EventBus> events);
 

@@ -87,7 +87,7 @@ struct CallRecord {
     std::uint32_t error_id = 0;
     Payload payload = Json::object();
     Headers headers;
-    std::string key;  // the bridge key the page sent
+    std::string key;                               // the bridge key the page sent
     std::optional<std::vector<CommandEntry>> acl;  // the access lookup's answer
     Responder responder;
 };

@@ -33,8 +33,10 @@ public:
     }
 
 private:
-    Image(std::span<const std::uint8_t> rgba, std::uint32_t w, std::uint32_t h) : pixels_(rgba), width_(w), height_(h) {}
-    Image(std::vector<std::uint8_t> rgba, std::uint32_t w, std::uint32_t h) : pixels_(std::move(rgba)), width_(w), height_(h) {}
+    Image(std::span<const std::uint8_t> rgba, std::uint32_t w, std::uint32_t h)
+        : pixels_(rgba), width_(w), height_(h) {}
+    Image(std::vector<std::uint8_t> rgba, std::uint32_t w, std::uint32_t h)
+        : pixels_(std::move(rgba)), width_(w), height_(h) {}
 
     std::variant<std::span<const std::uint8_t>, std::vector<std::uint8_t>> pixels_;
     std::uint32_t width_ = 0;

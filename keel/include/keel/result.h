@@ -13,12 +13,14 @@ struct Error {
     std::string message;
 };
 
-inline Error make_error(std::string message) { return Error{std::move(message)}; }
+inline Error make_error(std::string message) {
+    return Error{std::move(message)};
+}
 
 template <typename T>
 class [[nodiscard]] Result {
 public:
-    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT(google-explicit-constructor)
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}      // NOLINT(google-explicit-constructor)
     Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
     [[nodiscard]] bool ok() const { return state_.index() == 0; }
@@ -58,8 +60,8 @@ private:
 }  // namespace keel
 
 // Returns the error of a failed result from the enclosing function.
-#define KEEL_TRY(expr)                                        \
-    do {                                                      \
-        auto keel_try_result_ = (expr);                       \
+#define KEEL_TRY(expr)                                               \
+    do {                                                             \
+        auto keel_try_result_ = (expr);                              \
         if (!keel_try_result_.ok()) return keel_try_result_.error(); \
     } while (false)

@@ -19,7 +19,9 @@ void AssetScheme::add_web_view(const std::string& label, const std::string& init
         std::make_unique<ContentHandler>(*context_.assets, window_origin(initial_url), context_.config.security);
 }
 
-void AssetScheme::remove_web_view(const std::string& label) { handlers_.erase(label); }
+void AssetScheme::remove_web_view(const std::string& label) {
+    handlers_.erase(label);
+}
 
 void AssetScheme::on_request(WebKitURISchemeRequest* request) {
     WebKitWebView* web_view = webkit_uri_scheme_request_get_web_view(request);

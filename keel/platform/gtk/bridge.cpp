@@ -11,11 +11,11 @@
 #include "event/event_bus.h"
 #include "gtk_app.h"
 #include "js/scripts.h"
+#include "main_thread.h"
 #include "native_window.h"
 #include "scheme_request.h"
 #include "shell/shell_groups.h"
 #include "task_pool.h"
-#include "main_thread.h"
 #include "web_context.h"
 
 namespace keel::gtk {
@@ -33,7 +33,9 @@ struct MessageTarget {
     std::string webview_label;
 };
 
-void delete_message_target(gpointer data, GClosure* /*closure*/) { delete static_cast<MessageTarget*>(data); }
+void delete_message_target(gpointer data, GClosure* /*closure*/) {
+    delete static_cast<MessageTarget*>(data);
+}
 
 void finish(WebKitURISchemeRequest* request, HttpResponse response) {
     finish_scheme_request(request, response.status, response.headers, std::move(response.body));
@@ -115,7 +117,9 @@ void Bridge::on_script_message_received(WebKitUserContentManager* /*manager*/, W
     target->bridge->on_script_message(target->webview_label, result);
 }
 
-void Bridge::forget_web_view(const std::string& label) { events_->forget_webview(label); }
+void Bridge::forget_web_view(const std::string& label) {
+    events_->forget_webview(label);
+}
 
 std::vector<std::string> Bridge::page_scripts(const std::string& window_label, const std::string& webview_label,
                                               bool freeze_prototype) const {
@@ -158,9 +162,8 @@ void Bridge::on_scheme_request(WebKitURISchemeRequest* request) {
     auto pending = GObjectPtr<WebKitURISchemeRequest>::retain(request);
     call.responder = Responder([pending](Reply reply) {
         // Groups may answer from worker threads; WebKit is answered on the main one.
-        run_on_main_thread([pending, reply = std::move(reply)]() mutable {
-            finish(pending.get(), reply_response(std::move(reply)));
-        });
+        run_on_main_thread(
+            [pending, reply = std::move(reply)]() mutable { finish(pending.get(), reply_response(std::move(reply))); });
     });
     handle(std::move(call));
 }
@@ -188,6 +191,8 @@ void Bridge::on_script_message(const std::string& webview_label, WebKitJavascrip
     handle(std::move(call));
 }
 
-void Bridge::handle(CallRecord call) { calls_->handle(std::move(call)); }
+void Bridge::handle(CallRecord call) {
+    calls_->handle(std::move(call));
+}
 
 }  // namespace keel::gtk

@@ -19,7 +19,9 @@ struct DropState {
     int y = 0;
 };
 
-Json position(const DropState& state) { return Json{{"x", state.x}, {"y", state.y}}; }
+Json position(const DropState& state) {
+    return Json{{"x", state.x}, {"y", state.y}};
+}
 
 std::vector<std::string> paths_of(GtkSelectionData* data) {
     std::vector<std::string> paths;

@@ -117,7 +117,8 @@ void GtkApp::on_ready() {
 
 std::vector<std::string> GtkApp::scripts_for(const WindowEntry& entry) const {
     // Bridge scripts, then the groups' page scripts, then the page API.
-    std::vector<std::string> scripts = bridge_->page_scripts(entry.label, entry.label, context_.config.security.freeze_prototype);
+    std::vector<std::string> scripts =
+        bridge_->page_scripts(entry.label, entry.label, context_.config.security.freeze_prototype);
     if (entry.zoom_hotkeys_enabled) scripts.emplace_back(js::zoom_script());
     if (context_.config.with_global_api) {
         for (std::string_view script : context_.page_api_scripts) scripts.emplace_back(script);
@@ -126,7 +127,8 @@ std::vector<std::string> GtkApp::scripts_for(const WindowEntry& entry) const {
 }
 
 Result<void> GtkApp::create_window(const WindowEntry& entry) {
-    if (find_window(entry.label) != nullptr) return make_error("a window labelled `" + entry.label + "` already exists");
+    if (find_window(entry.label) != nullptr)
+        return make_error("a window labelled `" + entry.label + "` already exists");
     WebViewSetup setup{scripts_for(entry)};
     WindowCallbacks callbacks{
         [this](const std::string& label) { return on_close_requested(label); },
@@ -181,7 +183,9 @@ void GtkApp::request_exit(int code) {
 
 // What pages registered goes first from the application-wide table, then
 // from each window's, then from each web view's.
-void GtkApp::exit_notification() { resources_.release_all(); }
+void GtkApp::exit_notification() {
+    resources_.release_all();
+}
 
 void GtkApp::quit() {
     exit_notification();
@@ -225,13 +229,21 @@ void GtkApp::evaluate_script(const std::string& webview_label, std::string scrip
     run_on_main_thread(std::move(evaluate));
 }
 
-void GtkApp::spawn(std::function<void()> task) { tasks_.spawn(std::move(task)); }
+void GtkApp::spawn(std::function<void()> task) {
+    tasks_.spawn(std::move(task));
+}
 
-void GtkApp::run_on_main(std::function<void()> task) { run_on_main_thread(std::move(task)); }
+void GtkApp::run_on_main(std::function<void()> task) {
+    run_on_main_thread(std::move(task));
+}
 
-Desktop& GtkApp::desktop() { return *desktop_; }
+Desktop& GtkApp::desktop() {
+    return *desktop_;
+}
 
-WindowSystem* GtkApp::window_system() { return window_system_.get(); }
+WindowSystem* GtkApp::window_system() {
+    return window_system_.get();
+}
 
 }  // namespace gtk
 }  // namespace keel

@@ -5,6 +5,8 @@
 
 namespace keel::gtk {
 
-bool on_process_main_thread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
+bool on_process_main_thread() {
+    return static_cast<pid_t>(syscall(SYS_gettid)) == getpid();
+}
 
 }  // namespace keel::gtk

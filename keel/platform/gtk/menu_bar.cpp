@@ -54,12 +54,24 @@ void on_activate(GtkMenuItem* item, gpointer data) {
     GtkWindow* window = window_of(GTK_WIDGET(item));
     WebKitWebView* view = web_view_in(window, *action->app);
     switch (action->kind) {
-        case PredefinedKind::copy: run_editing_command(view, WEBKIT_EDITING_COMMAND_COPY); break;
-        case PredefinedKind::cut: run_editing_command(view, WEBKIT_EDITING_COMMAND_CUT); break;
-        case PredefinedKind::paste: run_editing_command(view, WEBKIT_EDITING_COMMAND_PASTE); break;
-        case PredefinedKind::select_all: run_editing_command(view, WEBKIT_EDITING_COMMAND_SELECT_ALL); break;
-        case PredefinedKind::undo: run_editing_command(view, WEBKIT_EDITING_COMMAND_UNDO); break;
-        case PredefinedKind::redo: run_editing_command(view, WEBKIT_EDITING_COMMAND_REDO); break;
+        case PredefinedKind::copy:
+            run_editing_command(view, WEBKIT_EDITING_COMMAND_COPY);
+            break;
+        case PredefinedKind::cut:
+            run_editing_command(view, WEBKIT_EDITING_COMMAND_CUT);
+            break;
+        case PredefinedKind::paste:
+            run_editing_command(view, WEBKIT_EDITING_COMMAND_PASTE);
+            break;
+        case PredefinedKind::select_all:
+            run_editing_command(view, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+            break;
+        case PredefinedKind::undo:
+            run_editing_command(view, WEBKIT_EDITING_COMMAND_UNDO);
+            break;
+        case PredefinedKind::redo:
+            run_editing_command(view, WEBKIT_EDITING_COMMAND_REDO);
+            break;
         case PredefinedKind::minimize:
             if (window) gtk_window_iconify(window);
             break;
@@ -83,24 +95,32 @@ void on_activate(GtkMenuItem* item, gpointer data) {
                 }
             }
             break;
-        case PredefinedKind::hide: action->app->minimize_all(); break;
-        case PredefinedKind::bring_all_to_front: action->app->present_all(); break;
+        case PredefinedKind::hide:
+            action->app->minimize_all();
+            break;
+        case PredefinedKind::bring_all_to_front:
+            action->app->present_all();
+            break;
         case PredefinedKind::close_window:
             if (window) gtk_window_close(window);
             break;
-        case PredefinedKind::quit: action->app->quit(); break;
-        case PredefinedKind::about: show_about(window, action->about); break;
+        case PredefinedKind::quit:
+            action->app->quit();
+            break;
+        case PredefinedKind::about:
+            show_about(window, action->about);
+            break;
         case PredefinedKind::separator:
         case PredefinedKind::hide_others:
         case PredefinedKind::show_all:
-        case PredefinedKind::services: break;
+        case PredefinedKind::services:
+            break;
     }
 }
 
 // Items with no meaning on this desktop stay in the model only.
 bool rendered(PredefinedKind kind) {
-    return kind != PredefinedKind::services && kind != PredefinedKind::hide_others &&
-           kind != PredefinedKind::show_all;
+    return kind != PredefinedKind::services && kind != PredefinedKind::hide_others && kind != PredefinedKind::show_all;
 }
 
 struct ItemNotice {
@@ -115,8 +135,9 @@ void on_item_activate(GtkMenuItem* /*item*/, gpointer data) {
 
 // Items that pages make tell the factory's receiver when they are chosen.
 GtkWidget* notifying(GtkWidget* widget, const MenuBarFactory& factory, const std::string& id) {
-    g_signal_connect_data(widget, "activate", G_CALLBACK(on_item_activate), new ItemNotice{&factory, id},
-                          [](gpointer data, GClosure*) { delete static_cast<ItemNotice*>(data); }, G_CONNECT_DEFAULT);
+    g_signal_connect_data(
+        widget, "activate", G_CALLBACK(on_item_activate), new ItemNotice{&factory, id},
+        [](gpointer data, GClosure*) { delete static_cast<ItemNotice*>(data); }, G_CONNECT_DEFAULT);
     return widget;
 }
 
@@ -174,9 +195,9 @@ private:
         if (!rendered(item.kind)) return nullptr;
         GtkWidget* widget = labelled(item.label, item.enabled, item.accelerator);
         auto* action = new ItemAction{&app_, item.kind, item.about};
-        g_signal_connect_data(widget, "activate", G_CALLBACK(on_activate), action,
-                              [](gpointer data, GClosure*) { delete static_cast<ItemAction*>(data); },
-                              G_CONNECT_DEFAULT);
+        g_signal_connect_data(
+            widget, "activate", G_CALLBACK(on_activate), action,
+            [](gpointer data, GClosure*) { delete static_cast<ItemAction*>(data); }, G_CONNECT_DEFAULT);
         return widget;
     }
 

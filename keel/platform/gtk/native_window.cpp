@@ -11,7 +11,9 @@ namespace {
 
 constexpr const char* label_key = "keel-label";
 
-int to_pixels(double points) { return static_cast<int>(std::lround(points)); }
+int to_pixels(double points) {
+    return static_cast<int>(std::lround(points));
+}
 
 GObjectPtr<GdkPixbuf> pixbuf_from(const Image& image) {
     // GdkPixbuf wants straight-alpha RGBA rows, which is what Image holds.
@@ -45,12 +47,12 @@ WebKitWebView* make_web_view(const WindowEntry& entry, WebContext& context, cons
     g_autoptr(WebKitWebsitePolicies) policies =
         webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
 
-    auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,                       //
-                                                  "web-context", context.get(),              //
-                                                  "user-content-manager", content,           //
-                                                  "settings", settings,                      //
-                                                  "website-policies", policies,              //
-                                                  "is-controlled-by-automation", FALSE,      //
+    auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,                  //
+                                                  "web-context", context.get(),          //
+                                                  "user-content-manager", content,       //
+                                                  "settings", settings,                  //
+                                                  "website-policies", policies,          //
+                                                  "is-controlled-by-automation", FALSE,  //
                                                   nullptr));
     g_object_set_data_full(G_OBJECT(web_view), label_key, g_strdup(entry.label.c_str()), g_free);
     if (entry.background_color) {
@@ -73,7 +75,6 @@ std::string start_address(const WindowEntry& entry) {
     return entry.url.value;
 }
 
-
 std::string web_view_label(WebKitWebView* web_view) {
     const auto* label = static_cast<const char*>(g_object_get_data(G_OBJECT(web_view), label_key));
     return label ? label : "";
@@ -83,9 +84,8 @@ NativeWindow::NativeWindow(const WindowEntry& entry, WindowCallbacks callbacks)
     : entry_(entry), label_(entry.label), callbacks_(std::move(callbacks)) {}
 
 Result<std::unique_ptr<NativeWindow>> NativeWindow::create(const WindowEntry& entry, WebContext& context,
-                                                           const WebViewSetup& setup,
-                                                           const std::optional<Image>& icon, GtkWidget* menu_bar,
-                                                           WindowCallbacks callbacks) {
+                                                           const WebViewSetup& setup, const std::optional<Image>& icon,
+                                                           GtkWidget* menu_bar, WindowCallbacks callbacks) {
     std::unique_ptr<NativeWindow> self(new NativeWindow(entry, std::move(callbacks)));
     self->window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     if (self->window_ == nullptr) return make_error("failed to create the native window `" + entry.label + "`");

@@ -21,10 +21,14 @@ Bytes read_all(GInputStream* stream) {
 
 const char* reason_phrase(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 405: return "Method Not Allowed";
-        case 500: return "Internal Server Error";
-        default: return "";
+        case 200:
+            return "OK";
+        case 405:
+            return "Method Not Allowed";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "";
     }
 }
 

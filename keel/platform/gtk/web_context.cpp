@@ -10,7 +10,9 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer user_data) {
     (*static_cast<WebContext::SchemeHandler*>(user_data))(request);
 }
 
-void delete_handler(gpointer user_data) { delete static_cast<WebContext::SchemeHandler*>(user_data); }
+void delete_handler(gpointer user_data) {
+    delete static_cast<WebContext::SchemeHandler*>(user_data);
+}
 
 }  // namespace
 

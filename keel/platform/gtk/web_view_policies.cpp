@@ -8,8 +8,8 @@ namespace keel::gtk {
 
 namespace {
 
-gboolean on_decide_policy(WebKitWebView* /*web_view*/, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer /*data*/) {
+gboolean on_decide_policy(WebKitWebView* /*web_view*/, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer /*data*/) {
     switch (type) {
         case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
             // Navigation happens in place, to any origin.
@@ -54,10 +54,10 @@ gboolean on_permission_request(WebKitWebView* web_view, WebKitPermissionRequest*
     const char* host = parsed && g_uri_get_host(parsed) ? g_uri_get_host(parsed) : "This page";
 
     GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(web_view));
-    GtkWidget* dialog = gtk_message_dialog_new(GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
-                                               static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                               GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "Allow %s to use %s?", host,
-                                               what);
+    GtkWidget* dialog =
+        gtk_message_dialog_new(GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
+                               static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                               GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "Allow %s to use %s?", host, what);
     gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Deny", GTK_RESPONSE_REJECT, "_Allow", GTK_RESPONSE_ACCEPT, nullptr);
     g_object_ref(request);
     g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {

@@ -31,25 +31,22 @@ TEST_P(UrlParse, ParsesOrRejects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UrlParse,
-    ::testing::Values(
-        UrlCase{"https://app.marltide.com/dashboard", true, "https", "app.marltide.com", -1, "/dashboard",
-                "https://app.marltide.com"},
-        UrlCase{"HTTP://LocalHost:1420", true, "http", "localhost", 1420, "/", "http://localhost:1420"},
-        UrlCase{"https://example.com:443/x?q#f", true, "https", "example.com", -1, "/x", "https://example.com"},
-        UrlCase{"keel://localhost", true, "keel", "localhost", -1, "", "keel://localhost"},
-        UrlCase{"keel://anything/a/b", true, "keel", "anything", -1, "/a/b", "keel://anything"},
-        UrlCase{"http://[::1]:8080/", true, "http", "[::1]", 8080, "/", "http://[::1]:8080"},
-        UrlCase{"data:text/html,hi", true, "data", "", -1, "text/html,hi", "null"},
-        UrlCase{"mailto:a@b.c", true, "mailto", "", -1, "a@b.c", "null"},
-        UrlCase{"index.html", false, "", "", -1, "", ""},
-        UrlCase{"null", false, "", "", -1, "", ""},
-        UrlCase{"", false, "", "", -1, "", ""},
-        UrlCase{"1http://x", false, "", "", -1, "", ""},
-        UrlCase{"https://", false, "", "", -1, "", ""},
-        UrlCase{"https:foo", false, "", "", -1, "", ""},
-        UrlCase{"http://host:99999/", false, "", "", -1, "", ""},
-        UrlCase{"http://host:12a/", false, "", "", -1, "", ""},
-        UrlCase{"http://ho st/", false, "", "", -1, "", ""}));
+    ::testing::Values(UrlCase{"https://app.marltide.com/dashboard", true, "https", "app.marltide.com", -1, "/dashboard",
+                              "https://app.marltide.com"},
+                      UrlCase{"HTTP://LocalHost:1420", true, "http", "localhost", 1420, "/", "http://localhost:1420"},
+                      UrlCase{"https://example.com:443/x?q#f", true, "https", "example.com", -1, "/x",
+                              "https://example.com"},
+                      UrlCase{"keel://localhost", true, "keel", "localhost", -1, "", "keel://localhost"},
+                      UrlCase{"keel://anything/a/b", true, "keel", "anything", -1, "/a/b", "keel://anything"},
+                      UrlCase{"http://[::1]:8080/", true, "http", "[::1]", 8080, "/", "http://[::1]:8080"},
+                      UrlCase{"data:text/html,hi", true, "data", "", -1, "text/html,hi", "null"},
+                      UrlCase{"mailto:a@b.c", true, "mailto", "", -1, "a@b.c", "null"},
+                      UrlCase{"index.html", false, "", "", -1, "", ""}, UrlCase{"null", false, "", "", -1, "", ""},
+                      UrlCase{"", false, "", "", -1, "", ""}, UrlCase{"1http://x", false, "", "", -1, "", ""},
+                      UrlCase{"https://", false, "", "", -1, "", ""}, UrlCase{"https:foo", false, "", "", -1, "", ""},
+                      UrlCase{"http://host:99999/", false, "", "", -1, "", ""},
+                      UrlCase{"http://host:12a/", false, "", "", -1, "", ""},
+                      UrlCase{"http://ho st/", false, "", "", -1, "", ""}));
 
 TEST(PercentDecode, InvalidUtf8BecomesReplacementCharacter) {
     EXPECT_EQ(percent_decode_lossy("a%2Fb"), "a/b");
