@@ -8,25 +8,17 @@
 #include "bridge/args.h"
 #include "groups/image/image_decoding.h"
 #include "groups/image/image_resource.h"
+#include "groups/image/image_value.h"
 
 namespace keel {
 
 namespace {
 
-// A JSON array of numbers 0..255, which is how pages send byte arrays.
+// The bytes of the command's argument `key`.
 Result<Bytes> byte_list_arg(const CallRecord& call, std::string_view command, std::string_view key) {
     auto value = find_arg(call, command, key);
     if (!value) return value.error();
-    const Json& list = **value;
-    if (!list.is_array()) return make_error(invalid_args(command, key, invalid_type(list, "a sequence of bytes")));
-    Bytes bytes;
-    bytes.reserve(list.size());
-    for (const auto& element : list) {
-        const auto number = as_u32(element);
-        if (!number || *number > 255) return make_error(invalid_args(command, key, invalid_type(element, "a byte")));
-        bytes.push_back(static_cast<std::uint8_t>(*number));
-    }
-    return bytes;
+    return byte_list_value(**value, command, key);
 }
 
 ResourceCaller caller_of(const CallRecord& call) {

@@ -125,7 +125,7 @@ MenuFactory::MenuFactory(ResourceTables& tables, ImageReader images, std::string
 Result<std::optional<Image>> MenuFactory::icon(const Json& value, const CallRecord& call) const {
     if (value.is_null()) return std::optional<Image>();
     if (!images_) return make_error("images are not available");
-    auto image = images_(value, call);
+    auto image = images_(value, call, tables_);
     if (!image) return image.error();
     return std::optional<Image>(std::move(*image));
 }

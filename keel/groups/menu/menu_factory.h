@@ -23,7 +23,9 @@ namespace keel {
 
 // Turns an image argument (a path, an encoded file's bytes or an image rid)
 // into pixels.
-using ImageReader = std::function<Result<Image>(const Json& image, const CallRecord& call)>;
+// The tables are the group's, where images made by image|new are found.
+using ImageReader =
+    std::function<Result<Image>(const Json& image, const CallRecord& call, const ResourceTables& tables)>;
 
 class MenuFactory {
 public:

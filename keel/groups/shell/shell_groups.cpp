@@ -3,6 +3,7 @@
 #include "event/event_group.h"
 #include "groups/app/app_group.h"
 #include "groups/image/image_group.h"
+#include "groups/image/image_value.h"
 #include "groups/path/path_group.h"
 #include "groups/resources/resources_group.h"
 #include "menu/menu_group.h"
@@ -20,9 +21,19 @@ public:
     bool handle(CallRecord& /*call*/) override { return false; }
 };
 
+MenuGroupOptions menu_options(std::shared_ptr<ChannelDataQueue> channels) {
+    MenuGroupOptions options;
+    options.channels = std::move(channels);
+    options.images = [](const Json& image, const CallRecord& call, const ResourceTables& tables) {
+        return read_image_value(image, call, tables, "icon");
+    };
+    return options;
+}
+
 }  // namespace
 
-std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(std::shared_ptr<EventBus> events) {
+std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(std::shared_ptr<EventBus> events,
+                                                             std::shared_ptr<ChannelDataQueue> channels) {
     std::vector<std::unique_ptr<CommandGroup>> groups;
     for (std::string_view name : shell_group_names) {
         if (name == "event") {
@@ -32,7 +43,7 @@ std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(std::shared_ptr<Eve
         } else if (name == "webview") {
             groups.push_back(std::make_unique<WebviewGroup>());
         } else if (name == "menu") {
-            groups.push_back(std::make_unique<MenuGroup>(events));
+            groups.push_back(std::make_unique<MenuGroup>(events, menu_options(channels)));
         } else if (name == "path") {
             groups.push_back(std::make_unique<PathGroup>());
         } else if (name == "app") {

@@ -13,11 +13,15 @@
 namespace keel {
 
 class EventBus;
+class ChannelDataQueue;
 
 // Names of the shell's groups in registration order.
 inline constexpr std::string_view shell_group_names[] = {"path", "event",     "window", "webview",
                                                          "app",  "resources", "image",  "menu"};
 
-std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(std::shared_ptr<EventBus> events);
+// Events go out through `events`; large channel messages (menu item
+// handlers) wait in `channels`.
+std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(std::shared_ptr<EventBus> events,
+                                                             std::shared_ptr<ChannelDataQueue> channels);
 
 }  // namespace keel

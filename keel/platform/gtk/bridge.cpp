@@ -75,7 +75,7 @@ Json Bridge::settings_for(const std::string& group) const {
 }
 
 Result<void> Bridge::register_shell_groups() {
-    for (auto& group : make_shell_groups(events_)) KEEL_TRY(register_group(std::move(group)));
+    for (auto& group : make_shell_groups(events_, channel_data_)) KEEL_TRY(register_group(std::move(group)));
     // Shared values (the environment, scopes and the channel-data queue) are
     // held by the bridge itself; the channel group comes last.
     return register_group(std::make_unique<ChannelGroup>(channel_data_));

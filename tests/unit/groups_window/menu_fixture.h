@@ -26,7 +26,7 @@ protected:
         MenuGroupOptions options;
         options.channels = std::make_shared<ChannelDataQueue>();
         // Icons are image rids here: rid n is an n x 1 image.
-        options.images = [](const Json& image, const CallRecord&) -> Result<Image> {
+        options.images = [](const Json& image, const CallRecord&, const ResourceTables&) -> Result<Image> {
             if (!image.is_number_integer() || image.get<std::int64_t>() <= 0) return make_error("not an image");
             const auto width = image.get<std::uint32_t>();
             return Image::owned(std::vector<std::uint8_t>(std::size_t{width} * 4, 0xFF), width, 1);
