@@ -1,7 +1,8 @@
 #pragma once
 
-// Shared pieces of the bridge tests: a host that records the scripts it is
-// asked to evaluate, and a responder that records the answers of a call.
+// Shared pieces of the bridge and group tests: a host that records the
+// scripts it is asked to evaluate, and a responder that records the answers
+// of a call.
 
 #include <cstdlib>
 #include <memory>
@@ -11,28 +12,42 @@
 #include <vector>
 
 #include <keel/call.h>
+#include <keel/context.h>
 #include <keel/host.h>
+#include <keel/resources.h>
 
 namespace keel::testing {
 
-class FakeHost final : public Host {
+// A host whose context carries the app's package information, with
+// resource tables, spawned tasks run at once and evaluated scripts recorded.
+// It has no window system; tests of window groups add one.
+class FakeHost : public Host {
 public:
     struct Script {
         std::string webview;
         std::string source;
     };
-    std::vector<Script> scripts;
+
+    FakeHost() {
+        app_context.package.name = "MarlTide";
+        app_context.package.version = Version{0, 1, 0, {}, {}};
+        app_context.package.package_name = "marltide-desktop";
+        app_context.config.identifier = "com.marltide.app";
+    }
 
     void evaluate_script(const std::string& webview_label, std::string script) override {
         scripts.push_back({webview_label, std::move(script)});
     }
     void spawn(std::function<void()> task) override { task(); }
     void run_on_main(std::function<void()> task) override { task(); }
-    // Nothing under test reads these.
-    [[nodiscard]] const AppContext& context() const override { std::abort(); }
+    [[nodiscard]] const AppContext& context() const override { return app_context; }
     [[nodiscard]] const std::string& bridge_key() const override { return key; }
     Desktop& desktop() override { std::abort(); }
+    ResourceTables* resources() override { return &tables; }
 
+    AppContext app_context;
+    ResourceTables tables;
+    std::vector<Script> scripts;
     std::string key = "0123456789abcdefghij";
 };
 

@@ -57,9 +57,9 @@ TEST_F(AppGroupTest, ListenersAreKeptPerWebviewAndNotified) {
 
     group.listeners()->notify(host, "back-button", Json{{"canGoBack", true}});
     ASSERT_EQ(host.scripts.size(), 2u);
-    EXPECT_EQ(host.scripts[0].first, "main");
-    EXPECT_EQ(host.scripts[0].second, R"(window.__KEEL_BRIDGE__.runCallback(7, {"canGoBack":true}))");
-    EXPECT_EQ(host.scripts[1].first, "second");
+    EXPECT_EQ(host.scripts[0].webview, "main");
+    EXPECT_EQ(host.scripts[0].source, R"(window.__KEEL_BRIDGE__.runCallback(7, {"canGoBack":true}))");
+    EXPECT_EQ(host.scripts[1].webview, "second");
 
     // Another web view cannot remove this page's listener.
     EXPECT_EQ(run("remove_listener", Json{{"event", "back-button"}, {"handler", 7}}, "second"), "ok null");

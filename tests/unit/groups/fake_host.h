@@ -1,7 +1,6 @@
 #pragma once
 
-// A host for the group tests: a context with package information, resource
-// tables, spawned tasks run at once and evaluated scripts recorded.
+// The shared test host, and answers of calls collected as text.
 
 #include <cstdlib>
 #include <memory>
@@ -10,36 +9,10 @@
 #include <vector>
 
 #include <keel/call.h>
-#include <keel/context.h>
-#include <keel/host.h>
-#include <keel/resources.h>
+
+#include "../bridge/test_support.h"
 
 namespace keel::testing {
-
-class FakeHost final : public Host {
-public:
-    FakeHost() {
-        app_context.package.name = "MarlTide";
-        app_context.package.version = Version{0, 1, 0, {}, {}};
-        app_context.package.package_name = "marltide-desktop";
-        app_context.config.identifier = "com.marltide.app";
-    }
-
-    void evaluate_script(const std::string& webview_label, std::string script) override {
-        scripts.emplace_back(webview_label, std::move(script));
-    }
-    void spawn(std::function<void()> task) override { task(); }
-    void run_on_main(std::function<void()> task) override { task(); }
-    [[nodiscard]] const AppContext& context() const override { return app_context; }
-    [[nodiscard]] const std::string& bridge_key() const override { return key; }
-    Desktop& desktop() override { std::abort(); }
-    ResourceTables* resources() override { return &tables; }
-
-    AppContext app_context;
-    ResourceTables tables;
-    std::vector<std::pair<std::string, std::string>> scripts;  // web view, script
-    std::string key = "0123456789abcdefghij";
-};
 
 // The answers of calls made through call(), as "ok <json>", "error <json>"
 // or "bytes <count>".

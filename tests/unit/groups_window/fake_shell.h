@@ -88,26 +88,12 @@ public:
 
 // The shell as the groups see it. Without a window system the groups have
 // nothing to ask (as on a backend with no windows).
-class ShellHost final : public Host {
+class ShellHost final : public FakeHost {
 public:
     FakeWindowSystem windows;
-    ResourceTables tables;
-    AppContext app_context;
-    std::vector<std::pair<std::string, std::string>> scripts;  // web view, source
     bool has_windows = true;
 
-    void evaluate_script(const std::string& webview_label, std::string script) override {
-        scripts.emplace_back(webview_label, std::move(script));
-    }
-    void spawn(std::function<void()> task) override { task(); }
-    void run_on_main(std::function<void()> task) override { task(); }
-    [[nodiscard]] const AppContext& context() const override { return app_context; }
-    [[nodiscard]] const std::string& bridge_key() const override { return key; }
-    Desktop& desktop() override { std::abort(); }
     WindowSystem* window_system() override { return has_windows ? &windows : nullptr; }
-    ResourceTables* resources() override { return &tables; }
-
-    std::string key = "0123456789abcdefghij";
 };
 
 // A call from the page in web view and window `main`.

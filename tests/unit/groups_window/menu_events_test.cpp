@@ -16,7 +16,7 @@ protected:
     // Scripts sent to pages that deliver a menu event, and channel messages.
     std::size_t count(std::string_view needle) const {
         return static_cast<std::size_t>(std::count_if(host.scripts.begin(), host.scripts.end(), [&](const auto& s) {
-            return s.second.find(needle) != std::string::npos;
+            return s.source.find(needle) != std::string::npos;
         }));
     }
     std::size_t menu_events_for(std::string_view id) const {

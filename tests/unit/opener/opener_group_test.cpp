@@ -6,6 +6,7 @@
 #include <keel/context.h>
 #include <keel/host.h>
 
+#include "../bridge/test_support.h"
 #include "groups/opener/opener_group.h"
 #include "temp_dir.h"
 
@@ -35,16 +36,10 @@ public:
 
 // Keeps spawned tasks until the test runs them, so a test sees what
 // happens on the main thread and what happens on a worker.
-class FakeHost final : public Host {
+class DeferringHost final : public testing::FakeHost {
 public:
-    void evaluate_script(const std::string&, std::string) override {}
     void spawn(std::function<void()> task) override { tasks.push_back(std::move(task)); }
-    void run_on_main(std::function<void()> task) override { task(); }
-    [[nodiscard]] const AppContext& context() const override { return app_context; }
-    [[nodiscard]] const std::string& bridge_key() const override { return key; }
     Desktop& desktop() override { return fake_desktop; }
-
-    AppContext app_context;  // no access tables: scopes come from the test
 
     void run_tasks() {
         auto pending = std::move(tasks);
@@ -54,7 +49,6 @@ public:
 
     std::vector<std::function<void()>> tasks;
     FakeDesktop fake_desktop;
-    std::string key = "key";
 };
 
 // Every answer a call got, as "ok <json>" or "error <json>".
@@ -93,7 +87,7 @@ protected:
         return answers.replies;
     }
 
-    FakeHost host;
+    DeferringHost host;
     OpenerGroup group;
 };
 
@@ -239,7 +233,7 @@ TEST(OpenerGroup, LinkHandlerScriptOnlyWithLinkHandling) {
 }
 
 TEST(OpenerGroup, RefusesAMalformedGroupScopeAndKeepsTheOldOne) {
-    FakeHost host;
+    DeferringHost host;
     OpenerGroup group({}, "");
     ASSERT_TRUE(group.setup(host, nullptr).ok());
     ASSERT_TRUE(group.set_group_scope(Json::parse(app_scope)).ok());
