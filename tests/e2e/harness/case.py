@@ -28,6 +28,7 @@ from .x11 import Window, find_window
 class Options:
     app: str = ""  # the test executable: takes --url and --fail-context
     shipped: str = ""  # the executable users run
+    drag_source: str = ""  # a window that drags the files named on its command line
     artifacts: Path = Path("e2e-artifacts")
 
 
@@ -113,15 +114,17 @@ def _raise_on_termination(signum: int, _frame) -> None:
 
 
 def main() -> None:
-    """Entry point of a test script: takes --app, --shipped and --artifacts,
-    passes every other argument on to unittest."""
+    """Entry point of a test script: takes --app, --shipped, --drag-source and
+    --artifacts, passes every other argument on to unittest."""
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--app", default=os.environ.get("MARLTIDE_E2E_APP", ""))
     parser.add_argument("--shipped", default=os.environ.get("MARLTIDE_SHIPPED", ""))
+    parser.add_argument("--drag-source", default=os.environ.get("MARLTIDE_E2E_DRAG_SOURCE", ""))
     parser.add_argument("--artifacts", default=os.environ.get("MARLTIDE_E2E_ARTIFACTS", "e2e-artifacts"))
     known, rest = parser.parse_known_args()
     options.app = os.path.abspath(known.app) if known.app else ""
     options.shipped = os.path.abspath(known.shipped) if known.shipped else ""
+    options.drag_source = os.path.abspath(known.drag_source) if known.drag_source else ""
     options.artifacts = Path(known.artifacts).resolve()
     signal.signal(signal.SIGTERM, _raise_on_termination)
     processes.become_subreaper()
