@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libbrotli-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3
   xdg-utils libgtk-3-bin
-  xvfb xauth xdotool wmctrl at-spi2-core openbox x11-utils imagemagick dbus-x11
+  xvfb xauth xdotool wmctrl at-spi2-core libglib2.0-bin openbox x11-utils imagemagick dbus-x11
 )
 
 # Node.js (with npm) builds the page scripts and the start page; an

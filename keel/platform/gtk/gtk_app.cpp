@@ -32,6 +32,10 @@ Result<std::unique_ptr<App>> Builder::build(AppContext context) && {
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
         return make_error("cannot open a display: set DISPLAY to a running X server (or run under Xvfb)");
     }
+    // The running application's name as the desktop reports it (what a
+    // bundle's display name is elsewhere): the product name, else the
+    // package name. The default menu's labels are made with it.
+    g_set_application_name(context.config.product_name.value_or(context.package.name).c_str());
     MenuSource source = std::move(menu_source_);
     if (!source && default_menu_) {
         source = [](const AppContext& ctx) {

@@ -131,6 +131,23 @@ void destroy_when_closed(GtkWidget* popup) {
                      nullptr);
 }
 
+// The last button press the app received. A page asks for its popup over
+// the bridge, after the press has been handled, so GTK has no current event
+// then: the popup takes this press as its trigger, and the release of the
+// same click does not close the menu at once.
+GdkEvent* last_press = nullptr;
+gulong press_hook = 0;
+
+gboolean remember_press(GSignalInvocationHint* /*hint*/, guint count, const GValue* values, gpointer /*data*/) {
+    if (count < 2) return TRUE;
+    const auto* event = static_cast<const GdkEvent*>(g_value_get_boxed(&values[1]));
+    if (event != nullptr && event->type == GDK_BUTTON_PRESS) {
+        if (last_press != nullptr) gdk_event_free(last_press);
+        last_press = gdk_event_copy(event);
+    }
+    return TRUE;  // stay installed
+}
+
 }  // namespace
 
 GtkWindowSystem::GtkWindowSystem(GtkApp& app, MenuBarFactory& menu_bars)
@@ -151,9 +168,16 @@ GtkWindowSystem::GtkWindowSystem(GtkApp& app, MenuBarFactory& menu_bars)
             },
             new Delivery{receiver, item_id});
     });
+    press_hook = g_signal_add_emission_hook(g_signal_lookup("button-press-event", GTK_TYPE_WIDGET), 0, remember_press,
+                                            nullptr, nullptr);
 }
 
 GtkWindowSystem::~GtkWindowSystem() {
+    g_signal_remove_emission_hook(g_signal_lookup("button-press-event", GTK_TYPE_WIDGET), press_hook);
+    if (last_press != nullptr) {
+        gdk_event_free(last_press);
+        last_press = nullptr;
+    }
     menu_bars_.set_item_activated({});
 }
 
@@ -335,7 +359,10 @@ Result<void> GtkWindowSystem::popup_menu(const std::string& window_label, const 
     GtkWidget* popup = menu_bars_.make_popup_menu(menu, window);
     destroy_when_closed(popup);
     gtk_widget_show_all(popup);
-    gtk_menu_popup_at_rect(GTK_MENU(popup), gdk, &rect, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+    GdkEvent* trigger = gtk_get_current_event();
+    if (trigger == nullptr && last_press != nullptr) trigger = gdk_event_copy(last_press);
+    gtk_menu_popup_at_rect(GTK_MENU(popup), gdk, &rect, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+    if (trigger != nullptr) gdk_event_free(trigger);
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include "gtk_app.h"
 #include "menu/accelerator.h"
+#include "pixbuf.h"
 
 namespace keel::gtk {
 
@@ -38,6 +39,13 @@ void show_about(GtkWindow* parent, const std::optional<AboutData>& about) {
         if (about->copyright) gtk_about_dialog_set_copyright(about_dialog, about->copyright->c_str());
         if (about->comments) gtk_about_dialog_set_comments(about_dialog, about->comments->c_str());
         if (about->website) gtk_about_dialog_set_website(about_dialog, about->website->c_str());
+    }
+    // The About data's icon, else the window's emblem: without a logo GTK
+    // shows a missing-image placeholder.
+    if (about && about->icon) {
+        gtk_about_dialog_set_logo(about_dialog, pixbuf_from(*about->icon).get());
+    } else if (parent != nullptr && gtk_window_get_icon(parent) != nullptr) {
+        gtk_about_dialog_set_logo(about_dialog, gtk_window_get_icon(parent));
     }
     if (parent) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);

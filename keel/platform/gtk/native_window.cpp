@@ -1,7 +1,10 @@
 #include "native_window.h"
 
 #include <cmath>
+#include <sstream>
+#include <string_view>
 
+#include "pixbuf.h"
 #include "web_context.h"
 #include "web_view_policies.h"
 
@@ -15,14 +18,16 @@ int to_pixels(double points) {
     return static_cast<int>(std::lround(points));
 }
 
-GObjectPtr<GdkPixbuf> pixbuf_from(const Image& image) {
-    // GdkPixbuf wants straight-alpha RGBA rows, which is what Image holds.
-    const auto pixels = image.rgba();
-    g_autoptr(GBytes) bytes = g_bytes_new(pixels.data(), pixels.size());
-    const int width = static_cast<int>(image.width());
-    const int height = static_cast<int>(image.height());
-    return GObjectPtr<GdkPixbuf>::adopt(
-        gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, width, height, width * 4));
+// Whether the window's extra web-engine arguments (whitespace-separated)
+// include the switch.
+bool has_engine_switch(const WindowEntry& entry, std::string_view name) {
+    if (!entry.additional_browser_args) return false;
+    std::istringstream words(*entry.additional_browser_args);
+    std::string word;
+    while (words >> word) {
+        if (word == name) return true;
+    }
+    return false;
 }
 
 WebKitWebView* make_web_view(const WindowEntry& entry, WebContext& context, const WebViewSetup& setup) {
@@ -41,6 +46,15 @@ WebKitWebView* make_web_view(const WindowEntry& entry, WebContext& context, cons
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_enable_javascript(settings, entry.javascript_disabled ? FALSE : TRUE);
+    // On here rather than left to the engine's default, so that camera and
+    // microphone requests always reach the permission prompt.
+    webkit_settings_set_enable_media_stream(settings, TRUE);
+    // The one extra engine argument this backend knows: fake capture devices,
+    // for machines that have no camera or microphone (without any device the
+    // engine refuses a request before it is put to the user).
+    if (has_engine_switch(entry, "--enable-mock-capture-devices")) {
+        webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+    }
     // Set before anything loads so every request carries it.
     if (entry.user_agent) webkit_settings_set_user_agent(settings, entry.user_agent->c_str());
 
@@ -92,7 +106,7 @@ Result<std::unique_ptr<NativeWindow>> NativeWindow::create(const WindowEntry& en
     gtk_window_set_title(self->window_, entry.title.c_str());
     if (icon) {
         // Each window holds its own copy of the icon's pixels.
-        auto pixbuf = pixbuf_from(icon->to_owned());
+        auto pixbuf = pixbuf_from(*icon);
         gtk_window_set_icon(self->window_, pixbuf.get());
     }
     if (entry.window_classname) gtk_widget_set_name(GTK_WIDGET(self->window_), entry.window_classname->c_str());

@@ -1,12 +1,17 @@
 // MarlTide for end-to-end tests: the shipped startup code, with the main
 // window pointed at a page the test serves.
 //   marltide-e2e [--url ADDRESS] [--fail-context] [--page-script FILE]
+//                [--mock-capture-devices]
 // --url replaces the main window's first page (any page-address form).
 // --fail-context makes building the application context fail, to test that
 // startup ends with status 101.
 // --page-script injects the file's text into every page at document start,
 // after the shell's own scripts: how tests run code inside local pages,
 // whose content the test cannot serve itself.
+// --mock-capture-devices gives the main window's web engine a fake camera and
+// microphone (through the window's extra engine arguments): a test desktop
+// has no capture device, and without one a page's request is refused before
+// the user is asked.
 
 #include <cstdio>
 #include <fstream>
@@ -29,6 +34,7 @@ struct Options {
     std::optional<std::string> url;
     std::optional<std::string> page_script_file;
     bool fail_context = false;
+    bool mock_capture_devices = false;
 };
 
 std::optional<Options> parse_options(int argc, char** argv) {
@@ -37,6 +43,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--fail-context") {
             options.fail_context = true;
+        } else if (arg == "--mock-capture-devices") {
+            options.mock_capture_devices = true;
         } else if (arg == "--url" && i + 1 < argc) {
             options.url = argv[++i];
         } else if (arg == "--page-script" && i + 1 < argc) {
@@ -75,7 +83,14 @@ private:
 keel::Result<keel::AppContext> make_test_context(const Options& options) {
     if (options.fail_context) return keel::make_error("creating the context failed on request (--fail-context)");
     auto context = marltide::make_app_context();
-    if (context && options.url) context->config.windows.at(0).url = keel::read_page_address(*options.url);
+    if (!context) return context;
+    keel::WindowEntry& main_window = context->config.windows.at(0);
+    if (options.url) main_window.url = keel::read_page_address(*options.url);
+    if (options.mock_capture_devices) {
+        const std::string mock = "--enable-mock-capture-devices";
+        main_window.additional_browser_args =
+            main_window.additional_browser_args ? *main_window.additional_browser_args + " " + mock : mock;
+    }
     return context;
 }
 
@@ -84,7 +99,9 @@ keel::Result<keel::AppContext> make_test_context(const Options& options) {
 int main(int argc, char** argv) {
     const auto options = parse_options(argc, argv);
     if (!options) {
-        std::fputs("usage: marltide-e2e [--url ADDRESS] [--fail-context] [--page-script FILE]\n", stderr);
+        std::fputs(
+            "usage: marltide-e2e [--url ADDRESS] [--fail-context] [--page-script FILE] [--mock-capture-devices]\n",
+            stderr);
         return 2;
     }
     std::optional<std::string> page_script;

@@ -188,6 +188,11 @@ class Window:
 
         return SizeHints(pair("minimum"), pair("maximum"))
 
+    def wm_states(self) -> set[str]:
+        """_NET_WM_STATE as the window manager keeps it: "FULLSCREEN",
+        "MAXIMIZED_VERT", "HIDDEN" (minimised)..."""
+        return set(re.findall(r"_NET_WM_STATE_(\w+)", self._xprop("_NET_WM_STATE")))
+
     def resize(self, width: int, height: int) -> None:
         """Asks for a new client size. With a window manager running, the
         request goes through it, and it applies the window's size hints."""
@@ -214,3 +219,126 @@ class Window:
         """Clicks at a point of the client area."""
         self.activate()
         self.desktop.run(["xdotool", "mousemove", "--window", str(self.wid), str(x), str(y), "click", str(button)])
+
+
+# Launch environment that lets the app's widgets be read through the
+# accessibility bus of the desktop (the harness turns the bridge off by default).
+ACCESSIBLE_ENV = {"NO_AT_BRIDGE": "0"}
+
+# AT-SPI state bits (AtspiStateType).
+STATE_CHECKED = 4
+STATE_SENSITIVE = 24
+STATE_SHOWING = 25
+
+_GVARIANT_STRING = re.compile(r"'((?:[^'\\]|\\.)*)'|\"((?:[^\"\\]|\\.)*)\"")
+
+
+def _gvariant_strings(text: str) -> list[str]:
+    return [re.sub(r"\\(.)", r"\1", single or double) for single, double in _GVARIANT_STRING.findall(text)]
+
+
+@dataclass(frozen=True)
+class Accessible:
+    """A widget of an app as a screen reader sees it (AT-SPI over D-Bus):
+    labels, roles and states of what GTK actually shows."""
+
+    desktop: Desktop
+    bus: str
+    path: str
+
+    def _call(self, method: str, *args: str) -> str:
+        return self.desktop.run(["gdbus", "call", "--address", self.desktop.env["AT_SPI_BUS_ADDRESS"],
+                                 "--dest", self.bus, "--object-path", self.path, "--method", method, *args])
+
+    @property
+    def name(self) -> str:
+        return _gvariant_strings(self._call("org.freedesktop.DBus.Properties.Get", "org.a11y.atspi.Accessible",
+                                            "Name"))[0]
+
+    @property
+    def role(self) -> str:
+        """The role's name: "menu bar", "menu", "menu item", "push button"..."""
+        return _gvariant_strings(self._call("org.a11y.atspi.Accessible.GetRoleName"))[0]
+
+    def children(self) -> list["Accessible"]:
+        out = self._call("org.a11y.atspi.Accessible.GetChildren")
+        return [Accessible(self.desktop, bus, path)
+                for bus, path in re.findall(r"\('([^']+)', (?:objectpath )?'([^']+)'\)", out)]
+
+    def states(self) -> set[int]:
+        words = [int(v) for v in re.findall(r"\b\d+\b", self._call("org.a11y.atspi.Accessible.GetState"))]
+        return {i + 32 * n for n, word in enumerate(words) for i in range(32) if word >> i & 1}
+
+    def shortcut(self) -> str:
+        """The accelerator shown beside a menu item ("<Primary>c"), or ""."""
+        binding = _gvariant_strings(self._call("org.a11y.atspi.Action.GetKeyBinding", "0"))[0]
+        return binding.split(";")[-1]
+
+    def extents(self) -> Rect:
+        x, y, width, height = (int(v) for v in re.findall(r"-?\d+", self._call(
+            "org.a11y.atspi.Component.GetExtents", "0")))
+        return Rect(x, y, width, height)
+
+    def descendants(self, role: str | None = None, name: str | Callable[[str], bool] | None = None
+                    ) -> list["Accessible"]:
+        """Matching widgets below this one, depth first; name is the name or
+        a test of it. Web content is not entered: pages are read through the
+        page itself."""
+        found = []
+        for child in self.children():
+            try:
+                child_role = child.role
+                if (role is None or child_role == role) and (
+                        name is None or (name(child.name) if callable(name) else child.name == name)):
+                    found.append(child)
+                if not child_role.startswith("document"):
+                    found.extend(child.descendants(role, name))
+            except RuntimeError:
+                continue  # gone while being read (a menu that closed)
+        return found
+
+    def find(self, role: str | None = None, name: str | Callable[[str], bool] | None = None,
+             timeout: float = 5) -> "Accessible":
+        """The first showing match, waiting for it to appear."""
+
+        def look() -> Accessible | None:
+            try:
+                return next((a for a in self.descendants(role, name) if STATE_SHOWING in a.states()), None)
+            except RuntimeError:
+                return None  # something went away meanwhile: look again
+
+        return wait_until(look, timeout, f"a showing {role or 'widget'} named {name!r}", interval=0.2)
+
+    def point(self) -> None:
+        """Moves the pointer onto the widget's centre, as a user would: in a
+        few motions, not one jump (a GTK menu may take the first motion after
+        its grab for the pointer's arrival and select nothing)."""
+        x, y = (round(v) for v in self.extents().centre)
+        for dx in (-6, -3, 0):
+            self.desktop.run(["xdotool", "mousemove", "--sync", str(x + dx), str(y)])
+            time.sleep(0.05)
+
+    def click(self) -> None:
+        self.point()
+        time.sleep(0.2)  # let the menu select the item under the pointer
+        self.desktop.run(["xdotool", "click", "1"])
+
+
+def accessible_app(desktop: Desktop, pid: int, timeout: float = 20) -> Accessible:
+    """The accessibility tree of the app with process id pid (launched with
+    ACCESSIBLE_ENV), once it has registered."""
+    registry = Accessible(desktop, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
+    bus_daemon = ["gdbus", "call", "--address", desktop.env["AT_SPI_BUS_ADDRESS"], "--dest", "org.freedesktop.DBus",
+                  "--object-path", "/org/freedesktop/DBus", "--method",
+                  "org.freedesktop.DBus.GetConnectionUnixProcessID"]
+
+    def look() -> Accessible | None:
+        for app in registry.children():
+            try:
+                if re.findall(r"\b\d+\b", desktop.run([*bus_daemon, app.bus])) == [str(pid)]:
+                    return app
+            except RuntimeError:
+                continue  # gone meanwhile
+        return None
+
+    return wait_until(look, timeout, f"process {pid} on the accessibility bus", interval=0.2)
