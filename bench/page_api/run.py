@@ -7,7 +7,8 @@ The built scripts (page API, then the dialog and opener members) run in a
 bare WebKitGTK window (bench/startup's bare_webview), in fresh same-origin
 frames, as inline scripts: the first run in the web process (cold: nothing
 compiled yet) and then batches of warm runs, each in a frame of its own, as
-the next pages the shell shows get them. WebKit's performance.now() is coarse
+the next pages the shell shows get them. Modules are made on first use, so
+warm runs are also timed with every module touched. WebKit's performance.now() is coarse
 (about 1 ms), so warm runs are timed in batches and an empty script's batch
 is subtracted. Reports the scripts' sizes and the medians over N processes.
 """
@@ -44,20 +45,23 @@ const frame = () => new Promise((resolve) => {
   document.body.appendChild(f);
 });
 const frames = async (n) => { const list = []; for (let i = 0; i < n; i++) list.push(await frame()); return list; };
-const run = (f, text) => {
+const run = (f, text, touch) => {
   const s = f.contentDocument.createElement('script');
   s.text = text;
   f.contentDocument.head.appendChild(s);
+  // Modules are made on first use: touching every one makes them all.
+  const api = f.contentWindow.__KEEL__;
+  if (touch && api) for (const name of Object.keys(api)) void api[name];
 };
 const installed = (f) => {
   const api = f.contentWindow.__KEEL__;
   return !!(api && api.core && api.event && api.menu && api.dialog && api.opener);
 };
 // Milliseconds for one run of text per frame, timed over a batch of frames.
-const batch = async (text) => {
+const batch = async (text, touch) => {
   const list = await frames(BATCH);
   const start = performance.now();
-  for (const f of list) run(f, text);
+  for (const f of list) run(f, text, touch);
   const ms = (performance.now() - start) / BATCH;
   const ok = text === '' || list.every(installed);
   list.forEach((f) => f.remove());
@@ -70,12 +74,16 @@ window.addEventListener('load', async () => {
     const all = texts.join('\\n;\\n');
     const [first] = await frames(1);
     const coldStart = performance.now();
-    run(first, all);
+    run(first, all, false);
     const cold = performance.now() - coldStart;
     if (!installed(first)) throw new Error('the page API was not installed');
-    const warm = [], empty = [];
-    for (let i = 0; i < BATCHES; i++) { warm.push(await batch(all)); empty.push(await batch('')); }
-    report({kind: 'result', cold, warm, empty});
+    const warm = [], used = [], empty = [];
+    for (let i = 0; i < BATCHES; i++) {
+      warm.push(await batch(all, false));
+      used.push(await batch(all, true));
+      empty.push(await batch('', false));
+    }
+    report({kind: 'result', cold, warm, used, empty});
   } catch (e) {
     report({kind: 'page-error', message: String(e)});
   }
@@ -94,6 +102,7 @@ def main() -> int:
     sizes = {name: (folder / name).stat().st_size for name in SCRIPTS}
     colds: list[float] = []
     warms: list[float] = []
+    useds: list[float] = []
     scratch = Path(tempfile.mkdtemp(prefix="marltide-bench-"))
     try:
         with Desktop.start() as desktop, PageServer() as server:
@@ -113,6 +122,7 @@ def main() -> int:
                 colds.append(result["cold"])
                 # Each batch less the empty script's batch next to it.
                 warms.append(statistics.median(w - e for w, e in zip(result["warm"], result["empty"])))
+                useds.append(statistics.median(u - e for u, e in zip(result["used"], result["empty"])))
                 print(f"run {run + 1}/{args.runs} done", file=sys.stderr)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
@@ -126,6 +136,8 @@ def main() -> int:
           f"(runs: {', '.join(f'{c:.1f}' for c in colds)}; timer resolution about 1 ms)")
     print(f"  every further page          {statistics.median(warms):6.3f} ms  "
           f"(runs: {', '.join(f'{w:.3f}' for w in warms)}; batches of {BATCH})")
+    print(f"  ... with every module made    {statistics.median(useds):6.3f} ms  "
+          f"(runs: {', '.join(f'{u:.3f}' for u in useds)}; a page that uses them all)")
     return 0
 
 

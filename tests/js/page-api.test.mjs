@@ -36,6 +36,11 @@ describe('page API object', () => {
         page.run(`__KEEL__.core = null`);
         assert.equal(typeof page.api.core.invoke, 'function');
         assert.equal(page.api.core.isKeel(), true);
+        // Made on first read, then the same object every time, and fixed.
+        assert.equal(page.api.window, page.api.window);
+        assert.throws(() => page.run(`Object.defineProperty(__KEEL__, 'app', { value: 1 })`), { name: 'TypeError' });
+        assert.throws(() => page.run(`'use strict'; __KEEL__.app = 1`), { name: 'TypeError' });
+        assert.equal(typeof page.api.app.getName, 'function');
     });
 
     test('every script loads and works with Object.prototype frozen in front', async () => {
