@@ -45,7 +45,10 @@ window.addEventListener('load', () => {
 # item, its state afterwards.
 PAGE_MENU = """
 window.addEventListener('load', async () => {
-  const {Menu, MenuItem, CheckMenuItem, Submenu, PredefinedMenuItem} = window.__KEEL__.menu;
+  const {Menu, MenuItem, CheckMenuItem, IconMenuItem, Submenu, PredefinedMenuItem} = window.__KEEL__.menu;
+  // A plain red square, easy to find on the screen.
+  const red = new Uint8Array(4 * 4 * 4).map((_, i) => (i % 4 === 0 || i % 4 === 3 ? 255 : 0));
+  const emblem = await window.__KEEL__.image.Image.new(red, 4, 4);
   const action = (id) => report({kind: 'happened', what: 'action', id});
   const wrap = await CheckMenuItem.new({id: 'wrap', text: 'Word &Wrap', checked: false, action});
   await window.__KEEL__.event.listen('keel://menu-event', async (event) => {
@@ -57,6 +60,7 @@ window.addEventListener('load', async () => {
     await PredefinedMenuItem.new({item: 'Separator'}),
     wrap,
     await Submenu.new({text: 'More', items: [await MenuItem.new({id: 'deep', text: 'Deep Item', action})]}),
+    await IconMenuItem.new({id: 'iconic', text: 'Iconic', icon: emblem, action}),
   ]});
   window.addEventListener('contextmenu', (event) => {
     event.preventDefault();
@@ -217,6 +221,14 @@ class PageMenuTest(AppTestCase):
             pass
         self.fail("the menu closed when the right button came up")
 
+    def red_pixels(self, area) -> int:
+        """How many pure red pixels the screen shows in the area."""
+        shot = self.artifacts / "menu-items.png"
+        self.desktop.screenshot(shot)
+        pixels = self.desktop.run(["convert", str(shot), "-crop", f"{area.width}x{area.height}+{area.x}+{area.y}",
+                                   "+repage", "txt:-"], timeout=30)
+        return sum(1 for line in pixels.splitlines() if "#FF0000FF" in line or "#FF0000 " in line)
+
     def happenings(self, count: int) -> list:
         """The next count things the page reports, and any that follow
         within a moment (there should be none)."""
@@ -257,7 +269,12 @@ class PageMenuTest(AppTestCase):
                     menu = self.pop_up(app, window, tree)
                     self.assertEqual([(i.role, i.name, i.shortcut()) for i in menu.children()], [
                         ("menu item", "Open Thing", "<Primary>o"), ("separator", "", ""),
-                        ("check menu item", "Word Wrap", ""), ("menu", "More", "")])
+                        ("check menu item", "Word Wrap", ""), ("menu", "More", ""), ("menu item", "Iconic", "")])
+                    # The icon item shows its image.
+                    # The icon item shows its image (menu items hide their
+                    # parts from the accessibility tree: look at the screen).
+                    self.assertGreater(self.red_pixels(menu.find(name="Iconic").extents()), 100)
+                    self.assertEqual(self.red_pixels(menu.find(name="Open Thing").extents()), 0)
                     choose(menu)
                     # The menu event and the item's own action, once each.
                     self.assertEqual(self.happenings(2), [("action", item_id), ("event", item_id)])

@@ -223,7 +223,27 @@ private:
     }
 
     GtkWidget* render(const IconItem& item) {
-        return notifying(labelled(item.text, item.enabled, item.accelerator), factory_, item.id);
+        GtkWidget* widget = labelled(item.text, item.enabled, item.accelerator);
+        if (item.icon) show_icon(widget, *item.icon);
+        return notifying(widget, factory_, item.id);
+    }
+
+    // GTK 3's menu items have no image of their own: the icon goes in front
+    // of the item's label (which keeps showing the shortcut), at menu size.
+    static void show_icon(GtkWidget* item, const Image& icon) {
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+        if (label == nullptr || icon.width() == 0 || icon.height() == 0) return;
+        int size = 16;
+        gtk_icon_size_lookup(GTK_ICON_SIZE_MENU, &size, nullptr);
+        const auto pixbuf = pixbuf_from(icon);
+        g_autoptr(GdkPixbuf) scaled = gdk_pixbuf_scale_simple(pixbuf.get(), size, size, GDK_INTERP_BILINEAR);
+        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+        gtk_box_pack_start(GTK_BOX(box), gtk_image_new_from_pixbuf(scaled), FALSE, FALSE, 0);
+        g_object_ref(label);
+        gtk_container_remove(GTK_CONTAINER(item), label);
+        gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
+        g_object_unref(label);
+        gtk_container_add(GTK_CONTAINER(item), box);
     }
 
     GtkApp& app_;
