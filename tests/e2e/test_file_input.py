@@ -269,7 +269,9 @@ class FileInputTest(AppTestCase):
     def test_folder_input_lets_the_user_choose_a_folder(self):
         # The web engine never tells the shell that an input asked for
         # folders (its file chooser request carries no such flag), so the
-        # dialog is a file dialog, where Open on a folder goes into it.
+        # dialog is a file dialog, where Open on a folder goes into it. Drop
+        # expectedFailure when WebKitGTK's request says an input wants
+        # folders (checked on 2.50) and the shell hands that to the dialog.
         self.start()
         self.assertTrue(self.ready["folderInputs"])
         dialog = self.open_dialog("folder")
