@@ -32,8 +32,8 @@ MenuGroupOptions menu_options(std::shared_ptr<ChannelDataQueue> channels) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(std::shared_ptr<EventBus> events,
-                                                             std::shared_ptr<ChannelDataQueue> channels) {
+std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(const std::shared_ptr<EventBus>& events,
+                                                             const std::shared_ptr<ChannelDataQueue>& channels) {
     std::vector<std::unique_ptr<CommandGroup>> groups;
     for (std::string_view name : shell_group_names) {
         if (name == "event") {

@@ -21,7 +21,7 @@ inline constexpr std::string_view shell_group_names[] = {"path", "event",     "w
 
 // Events go out through `events`; large channel messages (menu item
 // handlers) wait in `channels`.
-std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(std::shared_ptr<EventBus> events,
-                                                             std::shared_ptr<ChannelDataQueue> channels);
+std::vector<std::unique_ptr<CommandGroup>> make_shell_groups(const std::shared_ptr<EventBus>& events,
+                                                             const std::shared_ptr<ChannelDataQueue>& channels);
 
 }  // namespace keel

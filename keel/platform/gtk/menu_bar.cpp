@@ -13,8 +13,8 @@ namespace {
 constexpr const char* bar_key = "keel-menu-bar";
 
 struct ItemAction {
-    GtkApp* app;
-    PredefinedKind kind;
+    GtkApp* app = nullptr;
+    PredefinedKind kind = PredefinedKind::separator;
     std::optional<AboutData> about;
 };
 
