@@ -88,25 +88,33 @@ void ImageGroup::decode(CallRecord& call, bool from_path) {
     });
 }
 
-void ImageGroup::rgba(CallRecord& call) {
-    auto rid = u32_arg(call, "rgba", "rid");
-    if (!rid) return (void)call.responder.reject(rid.message());
+std::shared_ptr<ImageResource> ImageGroup::held_image(const CallRecord& call) {
+    auto rid = u32_arg(call, call.command, "rid");
+    if (!rid) {
+        call.responder.reject(rid.message());
+        return nullptr;
+    }
     ResourceTables* resources = tables(call);
-    if (resources == nullptr) return;
+    if (resources == nullptr) return nullptr;
     auto image = resources->get<ImageResource>(caller_of(call), *rid);
-    if (!image) return (void)call.responder.reject(image.message());
-    const auto pixels = (*image)->image().rgba();
+    if (!image) {
+        call.responder.reject(image.message());
+        return nullptr;
+    }
+    return *image;
+}
+
+void ImageGroup::rgba(CallRecord& call) {
+    const auto held = held_image(call);
+    if (!held) return;
+    const auto pixels = held->image().rgba();
     call.responder.respond(Reply::ok_bytes(Bytes(pixels.begin(), pixels.end())));
 }
 
 void ImageGroup::size(CallRecord& call) {
-    auto rid = u32_arg(call, "size", "rid");
-    if (!rid) return (void)call.responder.reject(rid.message());
-    ResourceTables* resources = tables(call);
-    if (resources == nullptr) return;
-    auto image = resources->get<ImageResource>(caller_of(call), *rid);
-    if (!image) return (void)call.responder.reject(image.message());
-    const Image& found = (*image)->image();
+    const auto held = held_image(call);
+    if (!held) return;
+    const Image& found = held->image();
     call.responder.resolve(Json{{"width", found.width()}, {"height", found.height()}});
 }
 

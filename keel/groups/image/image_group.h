@@ -8,10 +8,13 @@
 //   rgba { rid }                 -> the pixels as raw bytes
 //   size { rid }                 -> { width, height }
 
+#include <memory>
+
 #include <keel/command_group.h>
 
 namespace keel {
 
+class ImageResource;
 class ResourceTables;
 
 class ImageGroup final : public CommandGroup {
@@ -28,6 +31,8 @@ private:
     void size(CallRecord& call);
     // The host's tables, or the rejection when there are none.
     ResourceTables* tables(const CallRecord& call);
+    // The caller's image named by the `rid` argument, or the rejection.
+    std::shared_ptr<ImageResource> held_image(const CallRecord& call);
 
     Host* host_ = nullptr;
 };
